@@ -1,0 +1,59 @@
+// Parsing the options; the arguments win over the environment.
+#include "app/CommandLine.h"
+
+#include "platform/Exception.h"
+
+namespace {
+
+const char* const DefaultMixer = "sim:full";
+
+} // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                              const TEnvironment& environment) {
+    TCommandLine options;
+    if (const char* mixer = environment("KESTRELWAVE_MIXER"); mixer && *mixer)
+        options.Mixer = mixer;
+    else
+        options.Mixer = DefaultMixer;
+    if (const char* registry = environment("KESTRELWAVE_REGISTRY"); registry && *registry)
+        options.Registry = registry;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        auto value = [&](const std::string& option) -> std::string {
+            if (argument.size() > option.size() && argument[option.size()] == '=')
+                return argument.substr(option.size() + 1);
+            if (argument == option && i + 1 < arguments.size())
+                return arguments[++i];
+            throw Exception("Option " + option + " needs a value");
+        };
+        auto is = [&](const std::string& option) {
+            return argument == option || argument.rfind(option + "=", 0) == 0;
+        };
+        if (argument == "--help" || argument == "-h")
+            options.Help = true;
+        else if (argument == "--version")
+            options.Version = true;
+        else if (is("--mixer"))
+            options.Mixer = value("--mixer");
+        else if (is("--registry"))
+            options.Registry = value("--registry");
+        else
+            throw Exception("Unknown option \"" + argument + "\"; see --help");
+    }
+    return options;
+}
+
+std::string UsageText() {
+    return "Usage: kestrelwave [OPTION]...\n"
+           "A skinned volume control for the desktop.\n"
+           "\n"
+           "  --mixer=sim[:PROFILE]  the sound card to control (default sim:full); the\n"
+           "                         simulated cards are full, notone, nobass, nosynth, mono,\n"
+           "                         quad, uniform and nocard (also KESTRELWAVE_MIXER)\n"
+           "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
+           "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
+           "  --help                 this text\n"
+           "  --version              the program's version\n";
+}

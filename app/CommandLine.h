@@ -1,0 +1,20 @@
+// The program's options, from its arguments and environment.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+    std::string Mixer;    // --mixer, KESTRELWAVE_MIXER
+    std::string Registry; // --registry, KESTRELWAVE_REGISTRY; empty: the default file
+    bool Help = false;
+    bool Version = false;
+};
+
+using TEnvironment = std::function<const char*(const char* name)>;
+
+// Raises Exception with a one-line message for an unknown or incomplete option.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                              const TEnvironment& environment);
+std::string UsageText();

@@ -1,0 +1,76 @@
+// The main window as its form declares it: components, menu, timers, then FormCreate; and its
+// end, FormDestroy before the components go.
+#include "app/unMain.h"
+
+#include "skin/artwork/TrayIcons.h"
+
+namespace {
+
+void Guarded(ui::IApplication& application, void (TfmMain::*handler)(), TfmMain& form) {
+    try {
+        (form.*handler)();
+    } catch (const std::exception& error) {
+        application.HandleException(error);
+    }
+}
+
+} // namespace
+
+TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
+    : Application(application), Registry(registry) {
+    FWindow = Application.CreateMainWindow();
+    FWindow->SetCaption("Kestrelwave");
+    FWindow->SetStayOnTop(true);
+    FWindow->OnPaint = [this](ui::ICanvas& canvas) {
+        FormPaint(canvas);
+    };
+    FWindow->OnCloseQuery = [this](bool& canClose) {
+        FormCloseQuery(canClose);
+    };
+
+    miMinimize = {"miMinimize", "Minimize", true, [this] {
+                      miMinimizeClick();
+                  }};
+    N2 = {"N2", "-", true, {}};
+    // Mute, the external mixer, the options and the about box come with their handlers.
+    miMute = {"miMute", "Mute", false, {}};
+    miMixer = {"miMixer", "Mixer", false, {}};
+    miOptions = {"miOptions", "Options...", false, {}};
+    N3 = {"N3", "-", true, {}};
+    miAbout = {"miAbout", "About...", false, {}};
+    N1 = {"N1", "-", true, {}};
+    miExit = {"miExit", "Exit", true, [this] {
+                  miExitClick();
+              }};
+    MainMenu.Items = {&miMinimize, &N2, &miMute, &miMixer, &miOptions, &N3, &miAbout, &N1, &miExit};
+    FWindow->SetPopupMenu(&MainMenu);
+
+    Mixer = std::make_unique<TMidiMixer>(Application);
+    Mixer->BeginLoading();
+    Mixer->SetActive(false);
+    Mixer->SetMidiDeviceID(-2);
+    Mixer->Loaded();
+
+    artwork::AddTrayIcons(ilOriginal, ilMuted);
+    TrayIcon = Application.CreateTrayIcon();
+    TrayIcon->SetHint("Kestrelwave");
+    TrayIcon->SetPopupMenu(&MainMenu);
+
+    tmDoubleClick = Application.CreateTimer();
+    tmDoubleClick->SetEnabled(false);
+    tmStartUp = Application.CreateTimer();
+    tmStartUp->SetEnabled(false);
+    tmStartUp->SetInterval(55);
+    tmStartUp->OnTimer = [this] {
+        tmStartUpTimer();
+    };
+
+    Guarded(Application, &TfmMain::FormCreate, *this);
+}
+
+TfmMain::~TfmMain() {
+    Guarded(Application, &TfmMain::FormDestroy, *this);
+    // A window that was never closed still has its mixer open; destroying it closes the device.
+    FWindow->OnPaint = nullptr;
+    FWindow->OnCloseQuery = nullptr;
+}

@@ -1,0 +1,59 @@
+// Program entry: options, the sound card driver, the settings file, the application object and
+// the main window, then the message loop.
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/unMain.h"
+#include "platform/qt/Desktop.h"
+#include "platform/registry/FileRegistryStore.h"
+#include "platform/winmm/DriverSelection.h"
+
+namespace {
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (const char* value = std::getenv(name); value && *value)
+            return true;
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TCommandLine options;
+    std::unique_ptr<winmm::IMixerDriver> driver;
+    try {
+        options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
+                                   [](const char* name) { return std::getenv(name); });
+        if (options.Help) {
+            std::cout << UsageText();
+            return 0;
+        }
+        if (options.Version) {
+            std::cout << "kestrelwave " KESTRELWAVE_VERSION "\n";
+            return 0;
+        }
+        driver = winmm::CreateMixerDriver(options.Mixer);
+    } catch (const std::exception& error) {
+        std::cerr << "kestrelwave: " << error.what() << "\n";
+        return 2;
+    }
+    if (!HasDisplay()) {
+        std::cerr << "kestrelwave: no display to show the window on (DISPLAY is not set); "
+                     "'make demo' runs it in a virtual one\n";
+        return 1;
+    }
+
+    winmm::TMixerDriverInstallation installation(*driver);
+    reg::TFileRegistryStore registry(
+        options.Registry.empty() ? reg::DefaultRegistryPath() : options.Registry, std::cerr);
+    auto application = qtui::CreateApplication(argc, argv);
+    application->SetTitle("Kestrelwave");
+    {
+        TfmMain fmMain(*application, registry);
+        application->Run(fmMain.Window());
+    }
+    return 0;
+}

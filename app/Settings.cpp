@@ -1,0 +1,118 @@
+// The settings store: preset names, colours, the option setters that write at once, and the
+// exit save.
+#include "app/GuardedRead.h"
+#include "app/RegistryLayout.h"
+#include "app/unMain.h"
+
+namespace {
+
+// Opens the program key (or a subkey) with the right to create it, as every write does.
+void OpenProgramKey(reg::TRegistry& registry, const std::string& key) {
+    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+    registry.OpenKey(key, true);
+}
+
+} // namespace
+
+void TfmMain::LoadPresetNames() {
+    for (int n = 1; n <= 4; ++n) {
+        reg::TRegistry registry(Registry);
+        OpenProgramKey(registry, layout::PresetKey(n));
+        FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));
+        registry.CloseKey();
+    }
+}
+
+gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue) {
+    reg::TRegistry registry(Registry);
+    OpenProgramKey(registry, layout::ColorsKey);
+    const gdi::TColor color =
+        ReadOr(defaultValue, [&] { return static_cast<gdi::TColor>(registry.ReadInteger(name)); });
+    registry.CloseKey();
+    return color;
+}
+
+void TfmMain::WriteColor(const std::string& name, std::int32_t value) {
+    try {
+        reg::TRegistry registry(Registry);
+        OpenProgramKey(registry, layout::ColorsKey);
+        registry.WriteInteger(name, value);
+        registry.CloseKey();
+    } catch (const Exception&) {
+    }
+}
+
+void TfmMain::SetDoubleClickMute(bool value) {
+    if (value == FDoubleClickMute)
+        return;
+    FDoubleClickMute = value;
+    reg::TRegistry registry(Registry);
+    OpenProgramKey(registry, layout::ProgramKey);
+    registry.WriteBool("FDoubleClickMute", value);
+    registry.CloseKey();
+}
+
+bool TfmMain::GetShowTooltips() const {
+    return Application.ShowHint();
+}
+
+void TfmMain::SetShowTooltips(bool value) {
+    if (value == GetShowTooltips())
+        return;
+    Application.SetShowHint(value);
+    reg::TRegistry registry(Registry);
+    OpenProgramKey(registry, layout::ProgramKey);
+    registry.WriteBool("FShowTooltips", value);
+    registry.CloseKey();
+}
+
+void TfmMain::SetAlwaysOnTop(bool value) {
+    if (value == FAlwaysOnTop)
+        return;
+    FAlwaysOnTop = value;
+    // The combined region belongs to the window that the style switch replaces.
+    FShapeEllipse.reset();
+    FWindow->SetStayOnTop(value);
+    ApplyWindowShape();
+    FWindow->Repaint();
+    reg::TRegistry registry(Registry);
+    OpenProgramKey(registry, layout::ProgramKey);
+    registry.WriteBool("FAlwaysOnTop", value);
+    registry.CloseKey();
+}
+
+void TfmMain::SetTrayIconOriginal(std::int32_t value) {
+    if (value == FTrayIconOriginal)
+        return;
+    FTrayIconOriginal = value;
+    if (!FMuted)
+        ShowNormalTrayIcon();
+    WriteColor("FTrayIconOriginal", value);
+}
+
+void TfmMain::SetTrayIconMuted(std::int32_t value) {
+    if (value == FTrayIconMuted)
+        return;
+    FTrayIconMuted = value;
+    if (FMuted)
+        ShowMutedTrayIcon();
+    WriteColor("FTrayIconMuted", value);
+}
+
+void TfmMain::ExitSave() {
+    reg::TRegistry registry(Registry);
+    OpenProgramKey(registry, layout::ProgramKey);
+    registry.WriteInteger("X", FWindow->Left());
+    registry.WriteInteger("Y", FWindow->Top());
+    registry.WriteBool("FAlwaysOnTop", FAlwaysOnTop);
+    registry.WriteBool("FHideIfNotInUse", FHideIfNotInUse);
+    registry.WriteBool("FMinimizeInTray", FMinimizeInTray);
+    registry.WriteBool("FDoubleClickMute", FDoubleClickMute);
+    registry.WriteBool("FReverse", FReverse);
+    registry.WriteBool("FNormalizeBass", FNormalizeBass);
+    registry.WriteBool("FNormalizeTreble", FNormalizeTreble);
+    registry.WriteBool("FNormalizeBalance", FNormalizeBalance);
+    registry.WriteBool("FNormalizeVolume", FNormalizeVolume);
+    registry.WriteBool("FStartMinimized", FStartMinimized);
+    registry.CloseKey();
+}

@@ -1,0 +1,173 @@
+// Start-up and shutdown: the start-up sequence, window placement, the start-hidden timer, the
+// close query and the destruction handler.
+#include "app/GuardedRead.h"
+#include "app/RegistryLayout.h"
+#include "app/unMain.h"
+
+namespace {
+
+// The program's own path with its extension replaced by ".hlp".
+std::string HelpFileOf(const std::string& exeName) {
+    const auto slash = exeName.rfind('/');
+    const auto dot = exeName.rfind('.');
+    const bool hasExtension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return (hasExtension ? exeName.substr(0, dot) : exeName) + ".hlp";
+}
+
+} // namespace
+
+void TfmMain::FormCreate() {
+    TraySecondClick = false;
+
+    {
+        reg::TRegistry registry(Registry);
+        registry.RootKey = reg::HKEY_CURRENT_USER;
+        unsigned interval = layout::DefaultDoubleClickSpeed;
+        if (registry.OpenKey(layout::MouseKey, false))
+            interval = ReadOr(interval, [&] {
+                return static_cast<unsigned>(registry.ReadInteger("DoubleClickSpeed"));
+            });
+        registry.CloseKey();
+        tmDoubleClick->SetInterval(interval);
+    }
+
+    {
+        reg::TRegistry registry(Registry);
+        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+        registry.OpenKey(layout::ProgramKey, true);
+        FDefaultPopupMenuCommand =
+            ReadStringOr(registry, "DefaultPopupMenuCommand", layout::DefaultPopupMenuCommand);
+        FPopupMenuName = ReadStringOr(registry, "PopupMenuName", layout::DefaultPopupMenuName);
+        miMixer.Caption = FPopupMenuName;
+        registry.CloseKey();
+        registry.OpenKey(layout::ColorsKey, true);
+        FTrayIconOriginal = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconOriginal"); });
+        FTrayIconMuted = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconMuted"); });
+        registry.CloseKey();
+    }
+
+    ShowNormalTrayIcon();
+    TrayIcon->Show();
+
+    if (waveOutGetNumDevs() < 1) {
+        Application.MessageBox("Sound card not found", Application.Title(), ui::MB_OK);
+        Application.Terminate();
+        FNoSoundCard = true;
+        tmStartUp->SetEnabled(FStartMinimized);
+        return;
+    }
+
+    Application.SetHelpFile(HelpFileOf(Application.ExeName()));
+    LoadPresetNames();
+
+    {
+        reg::TRegistry registry(Registry);
+        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+        registry.OpenKey(layout::ProgramKey, true);
+        auto readBool = [&](const char* name, bool fallback) {
+            return ReadOr(fallback, [&] { return registry.ReadBool(name); });
+        };
+        FStartMinimized = readBool("FStartMinimized", false);
+        FAlwaysOnTop = readBool("FAlwaysOnTop", true);
+        FWindow->SetStayOnTop(FAlwaysOnTop);
+        FHideIfNotInUse = readBool("FHideIfNotInUse", false);
+        FMinimizeInTray = true;
+        Application.SetShowHint(readBool("FShowTooltips", false));
+        FDoubleClickMute = readBool("FDoubleClickMute", false);
+        FReverse = readBool("FReverse", false);
+        FNormalizeBass = readBool("FNormalizeBass", true);
+        FNormalizeTreble = readBool("FNormalizeTreble", true);
+        FNormalizeBalance = readBool("FNormalizeBalance", true);
+        FNormalizeVolume = readBool("FNormalizeVolume", true);
+        registry.CloseKey();
+    }
+
+    FBkgColor = ReadColor("FBkgColor", layout::DefaultBkgColor);
+    FPresetsColor = ReadColor("FPresetsColor", layout::DefaultPresetsColor);
+    FSliderColor = ReadColor("FSliderColor", layout::DefaultSliderColor);
+    FHighColor = ReadColor("FHighColor", layout::DefaultHighColor);
+    FMidColor = ReadColor("FMidColor", layout::DefaultMidColor);
+    FLowColor = ReadColor("FLowColor", layout::DefaultLowColor);
+    FIndicatorBkgColor = ReadColor("FIndicatorBkgColor", layout::DefaultIndicatorBkgColor);
+    FIndicatorFrgColor = ReadColor("FIndicatorFrgColor", layout::DefaultIndicatorFrgColor);
+
+    StoreMode = false;
+
+    // A mixer that cannot be opened is no reason to stop: the ranges not yet set stay zero.
+    try {
+        Mixer->SetActive(true);
+        // Bounds are taken as 16-bit values, their differences as 32-bit signed integers.
+        auto difference = [](std::uint16_t max, std::uint16_t min) {
+            return static_cast<std::int32_t>(max) - static_cast<std::int32_t>(min);
+        };
+        if (Mixer->HasControl(mcMasterVolume)) {
+            VolumeMax = static_cast<std::uint16_t>(Mixer->ControlMax(mcMasterVolume));
+            VolumeMin = static_cast<std::uint16_t>(Mixer->ControlMin(mcMasterVolume));
+            VolumeStep = static_cast<std::uint16_t>(difference(VolumeMax, VolumeMin) / 46);
+        }
+        if (Mixer->HasControl(mcTreble)) {
+            TrebleMin = static_cast<std::uint16_t>(Mixer->ControlMin(mcTreble));
+            TrebleMax = static_cast<std::uint16_t>(Mixer->ControlMax(mcTreble));
+            TrebleStep = static_cast<std::uint16_t>(difference(TrebleMax, TrebleMin) / 64);
+        }
+        if (Mixer->HasControl(mcBass)) {
+            BassMin = static_cast<std::uint16_t>(Mixer->ControlMin(mcBass));
+            BassMax = static_cast<std::uint16_t>(Mixer->ControlMax(mcBass));
+            BassStep = static_cast<std::uint16_t>(difference(BassMax, BassMin) / 64);
+        }
+    } catch (const std::exception&) {
+    }
+
+    FWindow->SetBounds(FWindow->Left(), FWindow->Top(), 80, 134);
+    ApplyWindowShape();
+    PlaceWindow();
+
+    tmStartUp->SetEnabled(FStartMinimized);
+}
+
+void TfmMain::PlaceWindow() {
+    reg::TRegistry registry(Registry);
+    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+    registry.OpenKey(layout::ProgramKey, true);
+    gdi::TRect workArea;
+    const bool haveWorkArea = Application.GetWorkArea(workArea);
+    const int width = FWindow->Width(), height = FWindow->Height();
+    const int screenWidth = Application.ScreenWidth(), screenHeight = Application.ScreenHeight();
+
+    int left = ReadOr(haveWorkArea ? workArea.Right - width : screenWidth - width,
+                      [&] { return registry.ReadInteger("X"); });
+    if (left < 0)
+        left = 0;
+    else if (left > screenWidth)
+        left = screenWidth - width;
+
+    int top = ReadOr(haveWorkArea ? workArea.Bottom - height : screenHeight - height,
+                     [&] { return registry.ReadInteger("Y"); });
+    if (top < 0)
+        top = 0;
+    else if (top > screenHeight)
+        top = screenHeight - height;
+
+    FWindow->SetBounds(left, top, width, height);
+    registry.CloseKey();
+}
+
+void TfmMain::tmStartUpTimer() {
+    tmStartUp->SetEnabled(false);
+    MinimizeToTray();
+}
+
+void TfmMain::FormCloseQuery(bool& canClose) {
+    if (Mixer) {
+        Mixer->SetActive(false);
+        Mixer.reset();
+    }
+    canClose = true;
+}
+
+void TfmMain::FormDestroy() {
+    if (!FNoSoundCard)
+        ExitSave();
+    FShapeEllipse.reset();
+}

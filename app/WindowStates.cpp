@@ -1,0 +1,47 @@
+// The tray icon's picture, the window's shown and hidden states, and the menu commands that
+// switch them or end the program.
+#include "app/unMain.h"
+
+namespace {
+
+// A stored icon number outside the lists shows the first icon; the number itself is kept.
+int IconIndex(const gdi::TImageList& list, std::int32_t number) {
+    return number >= 0 && number < list.Count() ? number : 0;
+}
+
+} // namespace
+
+void TfmMain::ShowNormalTrayIcon() {
+    const int index = IconIndex(ilOriginal, FTrayIconOriginal);
+    TrayIcon->SetIcon(ilOriginal.Image(index), ilOriginal.Mask(index));
+}
+
+void TfmMain::ShowMutedTrayIcon() {
+    const int index = IconIndex(ilMuted, FTrayIconMuted);
+    TrayIcon->SetIcon(ilMuted.Image(index), ilMuted.Mask(index));
+}
+
+void TfmMain::MinimizeToTray() {
+    FWindow->Hide();
+    miMinimize.Caption = "Restore";
+    FStartMinimized = true;
+}
+
+void TfmMain::RestoreWindow() {
+    FWindow->Show();
+    Application.Restore();
+    Application.BringToFront();
+    miMinimize.Caption = "Minimize";
+    FStartMinimized = false;
+}
+
+void TfmMain::miMinimizeClick() {
+    if (miMinimize.Caption != "Restore")
+        MinimizeToTray();
+    else
+        RestoreWindow();
+}
+
+void TfmMain::miExitClick() {
+    FWindow->Close();
+}

@@ -1,0 +1,128 @@
+// Pixel access, fills, copies, masked drawing and ellipses on 24-bit bitmaps.
+#include "platform/gdi/Bitmap24.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace gdi {
+
+TBitmap24::TBitmap24(int width, int height) {
+    if (width < 0 || height < 0)
+        throw std::invalid_argument("bitmap size must not be negative");
+    FWidth = width;
+    FHeight = height;
+    FStride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+    FBits.assign(FStride * std::size_t(height), 0);
+}
+
+TColor TBitmap24::Pixel(int x, int y) const {
+    if (!Bounds().Contains(x, y))
+        return 0;
+    const std::uint8_t* p = ScanLine(y) + x * 3;
+    return Rgb(p[2], p[1], p[0]);
+}
+
+void TBitmap24::SetPixel(int x, int y, TColor color) {
+    if (!Bounds().Contains(x, y))
+        return;
+    std::uint8_t* p = ScanLine(y) + x * 3;
+    p[0] = BlueOf(color);
+    p[1] = GreenOf(color);
+    p[2] = RedOf(color);
+}
+
+void TBitmap24::Fill(const TRect& rect, TColor color) {
+    const TRect r = Intersect(rect, Bounds());
+    if (r.IsEmpty())
+        return;
+    const std::uint8_t b = BlueOf(color), g = GreenOf(color), red = RedOf(color);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        std::uint8_t* p = ScanLine(y) + r.Left * 3;
+        for (int x = r.Left; x < r.Right; ++x, p += 3) {
+            p[0] = b;
+            p[1] = g;
+            p[2] = red;
+        }
+    }
+}
+
+bool TBitmap24::operator==(const TBitmap24& other) const {
+    if (FWidth != other.FWidth || FHeight != other.FHeight)
+        return false;
+    for (int y = 0; y < FHeight; ++y)
+        if (std::memcmp(ScanLine(y), other.ScanLine(y), std::size_t(FWidth) * 3) != 0)
+            return false;
+    return true;
+}
+
+void CopyRect(TBitmap24& dest, int x, int y, const TBitmap24& source, const TRect& from) {
+    TRect src = Intersect(from, source.Bounds());
+    // Shift the destination by what the source clip took away, then clip the destination.
+    int dx = x + (src.Left - from.Left), dy = y + (src.Top - from.Top);
+    const TRect target = Intersect({dx, dy, dx + src.Width(), dy + src.Height()}, dest.Bounds());
+    if (target.IsEmpty())
+        return;
+    src.Left += target.Left - dx;
+    src.Top += target.Top - dy;
+    const std::size_t bytes = std::size_t(target.Width()) * 3;
+    for (int row = 0; row < target.Height(); ++row)
+        std::memmove(dest.ScanLine(target.Top + row) + target.Left * 3,
+                     source.ScanLine(src.Top + row) + src.Left * 3, bytes);
+}
+
+void DrawMasked(TBitmap24& dest, int x, int y, const TBitmap24& image, const TBitmap24& mask) {
+    if (image.Width() != mask.Width() || image.Height() != mask.Height())
+        throw std::invalid_argument("image and mask differ in size");
+    const TRect target = Intersect({x, y, x + image.Width(), y + image.Height()}, dest.Bounds());
+    for (int dy = target.Top; dy < target.Bottom; ++dy) {
+        const std::uint8_t* m = mask.ScanLine(dy - y);
+        const std::uint8_t* s = image.ScanLine(dy - y);
+        std::uint8_t* d = dest.ScanLine(dy);
+        for (int dx = target.Left; dx < target.Right; ++dx) {
+            const int sx = (dx - x) * 3;
+            if (m[sx] == 0 && m[sx + 1] == 0 && m[sx + 2] == 0)
+                std::memcpy(d + dx * 3, s + sx, 3);
+        }
+    }
+}
+
+std::vector<std::pair<int, int>> EllipseSpans(const TRect& bounds) {
+    std::vector<std::pair<int, int>> spans(std::max(0, bounds.Height()), {0, 0});
+    const double rx = bounds.Width() / 2.0, ry = bounds.Height() / 2.0;
+    if (rx <= 0 || ry <= 0)
+        return spans;
+    const double cx = bounds.Left + rx, cy = bounds.Top + ry;
+    for (int row = 0; row < bounds.Height(); ++row) {
+        const double v = (bounds.Top + row + 0.5 - cy) / ry;
+        const double reach = 1.0 - v * v;
+        if (reach < 0)
+            continue;
+        // Pixel centres x + 0.5 with |x + 0.5 - cx| <= rx * sqrt(reach).
+        const double half = rx * std::sqrt(reach);
+        const int first = static_cast<int>(std::ceil(cx - half - 0.5));
+        const int last = static_cast<int>(std::floor(cx + half - 0.5));
+        if (last >= first)
+            spans[row] = {std::max(first, bounds.Left), std::min(last + 1, bounds.Right)};
+    }
+    return spans;
+}
+
+void Ellipse(TBitmap24& dest, const TRect& bounds, TColor pen, TColor brush) {
+    const auto spans = EllipseSpans(bounds);
+    auto inside = [&](int row, int x) {
+        return row >= 0 && row < int(spans.size()) && x >= spans[row].first &&
+               x < spans[row].second;
+    };
+    for (int row = 0; row < int(spans.size()); ++row) {
+        const int y = bounds.Top + row;
+        for (int x = spans[row].first; x < spans[row].second; ++x) {
+            // A pixel with a neighbour outside the figure is on its edge.
+            const bool edge = x == spans[row].first || x == spans[row].second - 1 ||
+                              !inside(row - 1, x) || !inside(row + 1, x);
+            dest.SetPixel(x, y, edge ? pen : brush);
+        }
+    }
+}
+
+} // namespace gdi

@@ -1,0 +1,162 @@
+// The Qt application: message boxes, the loop, the screen, and SIGTERM or SIGINT turned into an
+// orderly close of the main window through a self-pipe watched by the loop.
+#include "platform/qt/QtApplication.h"
+
+#include <QMessageBox>
+#include <QScreen>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/qt/Desktop.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtMessageWindow.h"
+#include "platform/qt/QtTimer.h"
+#include "platform/qt/QtTrayIcon.h"
+
+namespace qtui {
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal) {
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+    switch (flags & 0xF0) {
+    case ui::MB_ICONERROR:
+        return QMessageBox::Critical;
+    case ui::MB_ICONWARNING:
+        return QMessageBox::Warning;
+    case ui::MB_ICONINFORMATION:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
+    return std::make_unique<TQtApplication>(argc, argv);
+}
+
+TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv) {
+    // The window hides into the tray, so a hidden window is no reason to end.
+    QApplication::setQuitOnLastWindowClosed(false);
+    WatchTerminationSignals();
+}
+
+TQtApplication::~TQtApplication() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void TQtApplication::WatchTerminationSignals() {
+    if (signalPipe[0] < 0 && ::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    FSignalNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(FSignalNotifier.get(), &QSocketNotifier::activated, [this] {
+        unsigned char byte;
+        while (::read(signalPipe[0], &byte, 1) == 1) {
+        }
+        if (FMainWindow)
+            FMainWindow->Close();
+        else
+            Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void TQtApplication::SetTitle(const std::string& title) {
+    FTitle = title;
+    QApplication::setApplicationName(QString::fromStdString(title));
+}
+
+std::string TQtApplication::ExeName() const {
+    return QCoreApplication::applicationFilePath().toStdString();
+}
+
+int TQtApplication::MessageBox(const std::string& text, const std::string& caption,
+                               unsigned flags) {
+    QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
+                    QMessageBox::Ok);
+    box.exec();
+    return ui::IDOK;
+}
+
+void TQtApplication::HandleException(const std::exception& error) {
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
+                    QString::fromStdString(error.what()), QMessageBox::Ok);
+    box.exec();
+}
+
+void TQtApplication::Terminate() {
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
+void TQtApplication::Run(ui::IMainWindow& mainWindow) {
+    if (FTerminated)
+        return;
+    FMainWindow = &mainWindow;
+    mainWindow.Show();
+    if (!FTerminated)
+        QApplication::exec();
+    FMainWindow = nullptr;
+}
+
+void TQtApplication::Restore() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isMinimized())
+            window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+void TQtApplication::BringToFront() {
+    if (QWidget* window = QApplication::activeWindow())
+        window->raise();
+}
+
+int TQtApplication::ScreenWidth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+int TQtApplication::ScreenHeight() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+bool TQtApplication::GetWorkArea(gdi::TRect& area) const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return false;
+    const QRect r = screen->availableGeometry();
+    area = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    return true;
+}
+
+std::unique_ptr<ui::IMainWindow> TQtApplication::CreateMainWindow() {
+    return std::make_unique<TQtMainWindow>();
+}
+
+std::unique_ptr<ui::ITimer> TQtApplication::CreateTimer() {
+    return std::make_unique<TQtTimer>();
+}
+
+std::unique_ptr<ui::ITrayIcon> TQtApplication::CreateTrayIcon() {
+    return std::make_unique<TQtTrayIcon>();
+}
+
+std::unique_ptr<ui::IMessageWindow> TQtApplication::AllocateHWnd(ui::TWndMethod method) {
+    return std::make_unique<TQtMessageWindow>(std::move(method));
+}
+
+} // namespace qtui

@@ -1,0 +1,52 @@
+// The application object on Qt Widgets.
+#pragma once
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <memory>
+
+#include "platform/ui/Application.h"
+
+namespace qtui {
+
+class TQtApplication : public ui::IApplication {
+public:
+    TQtApplication(int& argc, char** argv);
+    ~TQtApplication() override;
+
+    void SetTitle(const std::string& title) override;
+    std::string Title() const override { return FTitle; }
+    void SetHelpFile(const std::string& path) override { FHelpFile = path; }
+    std::string HelpFile() const override { return FHelpFile; }
+    std::string ExeName() const override;
+    void SetShowHint(bool show) override { FShowHint = show; }
+    bool ShowHint() const override { return FShowHint; }
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    void HandleException(const std::exception& error) override;
+    void Terminate() override;
+    bool Terminated() const override { return FTerminated; }
+    void Run(ui::IMainWindow& mainWindow) override;
+    void Restore() override;
+    void BringToFront() override;
+    int ScreenWidth() const override;
+    int ScreenHeight() const override;
+    bool GetWorkArea(gdi::TRect& area) const override;
+
+    std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
+    std::unique_ptr<ui::ITimer> CreateTimer() override;
+    std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
+    std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
+
+private:
+    void WatchTerminationSignals();
+
+    QApplication FApplication;
+    std::string FTitle;
+    std::string FHelpFile;
+    bool FShowHint = true;
+    bool FTerminated = false;
+    ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop
+    std::unique_ptr<QSocketNotifier> FSignalNotifier;
+};
+
+} // namespace qtui

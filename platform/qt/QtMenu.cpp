@@ -1,0 +1,23 @@
+// Building a QMenu from the items at the moment it opens.
+#include "platform/qt/QtMenu.h"
+
+namespace qtui {
+
+void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
+    menu.clear();
+    for (ui::TMenuItem* item : popup.Items) {
+        if (item->IsSeparator()) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromStdString(item->Caption));
+        action->setEnabled(item->Enabled);
+        action->setObjectName(QString::fromStdString(item->Name));
+        // Queued, so that the menu has closed before a handler shows a dialog or ends the program.
+        QObject::connect(
+            action, &QAction::triggered, &menu, [item] { ui::TPopupMenu::Choose(*item); },
+            Qt::QueuedConnection);
+    }
+}
+
+} // namespace qtui

@@ -1,0 +1,62 @@
+// The application object: title, help file, tooltips, message boxes, the error box, the message
+// loop, the screen, and the factory of windows, timers and tray icons.
+#pragma once
+
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/gdi/Rect.h"
+#include "platform/ui/MainWindow.h"
+#include "platform/ui/MessageWindow.h"
+#include "platform/ui/Timer.h"
+#include "platform/ui/TrayIcon.h"
+
+namespace ui {
+
+constexpr unsigned MB_OK = 0x00000000;
+constexpr unsigned MB_ICONERROR = 0x00000010;
+constexpr unsigned MB_ICONWARNING = 0x00000030;
+constexpr unsigned MB_ICONINFORMATION = 0x00000040;
+constexpr int IDOK = 1;
+
+class IApplication {
+public:
+    virtual ~IApplication() = default;
+
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual std::string Title() const = 0;
+    virtual void SetHelpFile(const std::string& path) = 0;
+    virtual std::string HelpFile() const = 0;
+    // The program's own file path.
+    virtual std::string ExeName() const = 0;
+    // The application-wide tooltip switch.
+    virtual void SetShowHint(bool show) = 0;
+    virtual bool ShowHint() const = 0;
+
+    // A modal message box; returns the button chosen (IDOK).
+    virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // The standard error box for an exception that no handler caught.
+    virtual void HandleException(const std::exception& error) = 0;
+
+    // Asks the message loop to end; a loop that has not started will not start.
+    virtual void Terminate() = 0;
+    virtual bool Terminated() const = 0;
+    // Shows the main window and runs the message loop until the window closes or Terminate.
+    virtual void Run(IMainWindow& mainWindow) = 0;
+    // Restores the application from a minimised state and brings it to the front.
+    virtual void Restore() = 0;
+    virtual void BringToFront() = 0;
+
+    virtual int ScreenWidth() const = 0;
+    virtual int ScreenHeight() const = 0;
+    // The desktop less the panels; false when the platform cannot tell.
+    virtual bool GetWorkArea(gdi::TRect& area) const = 0;
+
+    virtual std::unique_ptr<IMainWindow> CreateMainWindow() = 0;
+    virtual std::unique_ptr<ITimer> CreateTimer() = 0;
+    virtual std::unique_ptr<ITrayIcon> CreateTrayIcon() = 0;
+    virtual std::unique_ptr<IMessageWindow> AllocateHWnd(TWndMethod method) = 0;
+};
+
+} // namespace ui

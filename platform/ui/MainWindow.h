@@ -1,0 +1,61 @@
+// The applet's one window: a borderless, shaped face painted from the applet's back buffer.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/gdi/Bitmap24.h"
+#include "platform/gdi/Region.h"
+#include "platform/ui/Menu.h"
+
+namespace ui {
+
+// What a paint handler draws on: the window's client area, clipped to the part being painted.
+class ICanvas {
+public:
+    virtual ~ICanvas() = default;
+    // The bounding box of the area being painted.
+    virtual gdi::TRect ClipRect() const = 0;
+    // Copies `rect` of `source` to the same place of the window.
+    virtual void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) = 0;
+};
+
+class IMainWindow {
+public:
+    virtual ~IMainWindow() = default;
+
+    virtual void SetCaption(const std::string& caption) = 0;
+    virtual int Left() const = 0;
+    virtual int Top() const = 0;
+    virtual int Width() const = 0;
+    virtual int Height() const = 0;
+    virtual void SetBounds(int left, int top, int width, int height) = 0;
+
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    virtual void BringToFront() = 0;
+
+    // Switching the stay-on-top style re-creates the native window, which then has no shape.
+    virtual void SetStayOnTop(bool stayOnTop) = 0;
+    virtual bool StayOnTop() const = 0;
+    // Hands the shape to the window, which keeps it until the next one, and redraws.
+    virtual void SetShape(gdi::TRegion shape) = 0;
+    virtual const gdi::TRegion& Shape() const = 0;
+
+    // The menu that the secondary button opens on the window; it is not owned.
+    virtual void SetPopupMenu(TPopupMenu* menu) = 0;
+
+    // Paints the whole client area at once through OnPaint, before returning.
+    virtual void Repaint() = 0;
+    // Copies one rectangle of `source` to the screen at once, without OnPaint.
+    virtual void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) = 0;
+
+    // Asks OnCloseQuery and, when allowed, closes the window, which ends the message loop.
+    virtual void Close() = 0;
+
+    std::function<void(ICanvas& canvas)> OnPaint;
+    std::function<void(bool& canClose)> OnCloseQuery;
+};
+
+} // namespace ui

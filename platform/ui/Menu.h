@@ -1,0 +1,29 @@
+// Popup menus as plain objects: the platform shows a menu from its items' state at that moment.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+struct TMenuItem {
+    std::string Name;
+    std::string Caption; // "-" makes the item a separator
+    bool Enabled = true;
+    std::function<void()> OnClick;
+
+    bool IsSeparator() const { return Caption == "-"; }
+};
+
+struct TPopupMenu {
+    std::vector<TMenuItem*> Items;
+
+    // Runs the item's click handler, as choosing it does; disabled items and separators do nothing.
+    static void Choose(TMenuItem& item) {
+        if (item.Enabled && !item.IsSeparator() && item.OnClick)
+            item.OnClick();
+    }
+};
+
+} // namespace ui

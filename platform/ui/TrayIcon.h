@@ -1,0 +1,28 @@
+// The notification-area icon of the applet.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/gdi/Bitmap24.h"
+#include "platform/ui/Menu.h"
+
+namespace ui {
+
+class ITrayIcon {
+public:
+    virtual ~ITrayIcon() = default;
+    // The picture: pixels whose mask pixel is black are drawn, the others are transparent.
+    virtual void SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) = 0;
+    virtual void SetHint(const std::string& hint) = 0;
+    // The menu that the secondary button opens; it is not owned.
+    virtual void SetPopupMenu(TPopupMenu* menu) = 0;
+    // Adds the icon to the notification area; it leaves when the object is destroyed.
+    virtual void Show() = 0;
+
+    // A primary click, and the second press of a double click.
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+};
+
+} // namespace ui

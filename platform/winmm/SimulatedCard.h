@@ -1,0 +1,139 @@
+// An in-memory sound card that answers the mixer calls from a profile, for tests and for trying
+// the applet without hardware. It logs every call, fails calls on demand and can be changed "from
+// outside", posting the notification a real driver would.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/winmm/MixerDriver.h"
+
+namespace winmm {
+
+struct TSimControl {
+    DWORD Type = 0;
+    DWORD Flags = 0;
+    LONG Min = 0;
+    LONG Max = 65535;
+    // Initial values, one per channel of the line; a uniform control keeps one value.
+    std::vector<DWORD> Values;
+    std::string Name;
+};
+
+struct TSimLine {
+    DWORD ComponentType = 0;
+    DWORD Channels = 2;
+    std::string Name;
+    std::vector<TSimControl> Controls;
+    std::vector<TSimLine> Sources; // only destinations have sources
+};
+
+struct TSimProfile {
+    std::string ProductName;
+    UINT WaveDevices = 1;
+    UINT MixerDevices = 1;
+    std::vector<TSimLine> Destinations;
+};
+
+// The named profiles: full, notone, nobass, nosynth, mono, quad, uniform, nocard.
+// An unknown name raises Exception.
+TSimProfile SimProfile(const std::string& name);
+std::vector<std::string> SimProfileNames();
+
+struct TSimCall {
+    explicit TSimCall(std::string name, DWORD target = 0, DWORD flags = 0, DWORD channels = 0)
+        : Name(std::move(name)), Target(target), Flags(flags), Channels(channels) {}
+
+    std::string Name; // the mixer call, e.g. "mixerSetControlDetails"
+    DWORD Target = 0; // device, line or control identifier the call addressed
+    DWORD Flags = 0;
+    DWORD Channels = 0;        // control transfers only
+    std::vector<DWORD> Values; // values written or read, control transfers only
+    MMRESULT Result = MMSYSERR_NOERROR;
+};
+
+class TSimulatedCard : public IMixerDriver {
+public:
+    explicit TSimulatedCard(TSimProfile profile);
+
+    UINT WaveOutGetNumDevs() override;
+    MMRESULT Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
+                  DWORD fdwOpen) override;
+    MMRESULT Close(HMIXER hmx) override;
+    MMRESULT GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcaps) override;
+    MMRESULT GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInfo) override;
+    MMRESULT GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
+                             DWORD fdwControls) override;
+    MMRESULT GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
+                               DWORD fdwDetails) override;
+    MMRESULT SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
+                               DWORD fdwDetails) override;
+
+    const std::vector<TSimCall>& Calls() const { return FCalls; }
+    std::size_t CountCalls(const std::string& name) const;
+    void ClearCalls() { FCalls.clear(); }
+
+    // Makes the named call answer `code`, after `skip` calls that still succeed, `times` times
+    // (a negative count: for ever).
+    void FailCall(const std::string& name, MMRESULT code, int skip = 0, int times = -1);
+    void ClearFaults() { FFaults.clear(); }
+
+    // Another program changes a control: the values are set and every open handle with a
+    // callback window is sent MM_MIXM_CONTROL_CHANGE through the message queue.
+    void ChangeFromOutside(DWORD controlId, const std::vector<DWORD>& values);
+
+    // The identifier of the control of that type on the first line of that component type, 0 when
+    // there is none.
+    DWORD ControlId(DWORD lineComponentType, DWORD controlType) const;
+    std::vector<DWORD> Values(DWORD controlId) const;
+    std::size_t OpenHandles() const { return FHandles.size(); }
+    const std::string& ProductName() const { return FProfile.ProductName; }
+
+private:
+    struct TControl {
+        DWORD Id;
+        DWORD LineId;
+        DWORD LineChannels;
+        TSimControl Spec;
+        std::vector<DWORD> Values;
+    };
+    struct TLine {
+        DWORD Id;
+        DWORD Destination;
+        DWORD Source;
+        bool IsSource;
+        const TSimLine* Spec;
+        std::vector<DWORD> ControlIds;
+    };
+    struct TFault {
+        MMRESULT Code;
+        int Skip;
+        int Times;
+    };
+    struct THandle {
+        ui::HWND Callback;
+    };
+
+    MMRESULT Log(TSimCall call);
+    bool ResolveDevice(HMIXEROBJ hmxobj, DWORD flags) const;
+    const TLine* FindLine(DWORD lineId) const;
+    TControl* FindControl(DWORD controlId);
+    const TLine* Destination(DWORD index) const;
+    const TLine* Source(DWORD destination, DWORD index) const;
+    void FillLine(const TLine& line, MIXERLINEA& record) const;
+    void FillControl(const TControl& control, MIXERCONTROLA& record) const;
+    MMRESULT CheckDetails(const MIXERCONTROLDETAILS* details, TControl*& control);
+    void Notify(DWORD controlId);
+
+    TSimProfile FProfile;
+    std::vector<TLine> FLines;
+    std::vector<TControl> FControls;
+    std::map<std::string, TFault> FFaults;
+    std::map<std::uintptr_t, THandle> FHandles;
+    std::uintptr_t FNextHandle = 0x1000;
+    std::vector<TSimCall> FCalls;
+};
+
+} // namespace winmm

@@ -1,0 +1,68 @@
+// The program's options: arguments over environment, and clear errors.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "app/CommandLine.h"
+#include "platform/Exception.h"
+#include "platform/winmm/DriverSelection.h"
+
+namespace {
+
+TCommandLine Parse(std::vector<std::string> arguments,
+                   std::map<std::string, std::string> environment = {}) {
+    return ParseCommandLine(arguments, [environment](const char* name) -> const char* {
+        auto value = environment.find(name);
+        return value == environment.end() ? nullptr : value->second.c_str();
+    });
+}
+
+TEST(CommandLine, DefaultsToTheSimulatedCardAndTheDefaultSettingsFile) {
+    const TCommandLine options = Parse({});
+    EXPECT_EQ(options.Mixer, "sim:full");
+    EXPECT_EQ(options.Registry, "");
+    EXPECT_FALSE(options.Help);
+}
+
+TEST(CommandLine, ArgumentsWinOverTheEnvironmentInBothSpellings) {
+    const std::map<std::string, std::string> environment = {{"KESTRELWAVE_MIXER", "sim:mono"},
+                                                            {"KESTRELWAVE_REGISTRY", "/env.reg"}};
+    EXPECT_EQ(Parse({}, environment).Mixer, "sim:mono");
+    EXPECT_EQ(Parse({}, environment).Registry, "/env.reg");
+    const TCommandLine options = Parse({"--mixer=sim:quad", "--registry", "/arg.reg"}, environment);
+    EXPECT_EQ(options.Mixer, "sim:quad");
+    EXPECT_EQ(options.Registry, "/arg.reg");
+    EXPECT_TRUE(Parse({"--version"}).Version);
+    EXPECT_TRUE(Parse({"-h"}).Help);
+}
+
+TEST(CommandLine, UnknownOrIncompleteOptionsAreRefusedByName) {
+    try {
+        Parse({"--loud"});
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Unknown option \"--loud\"; see --help");
+    }
+    try {
+        Parse({"--registry"});
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Option --registry needs a value");
+    }
+}
+
+TEST(DriverSelection, MakesSimulatedCardsAndRefusesOthers) {
+    EXPECT_EQ(winmm::CreateMixerDriver("sim")->WaveOutGetNumDevs(), 1u);
+    EXPECT_EQ(winmm::CreateMixerDriver("sim:nocard")->WaveOutGetNumDevs(), 0u);
+    try {
+        winmm::CreateMixerDriver("sim:loud");
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(),
+                  "Unknown simulated card \"loud\"; the simulated cards are full, notone, "
+                  "nobass, nosynth, mono, quad, uniform, nocard");
+    }
+    EXPECT_THROW(winmm::CreateMixerDriver("oss"), Exception);
+}
+
+} // namespace

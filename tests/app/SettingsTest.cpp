@@ -1,0 +1,157 @@
+// The option setters that write at once, the tray icon numbers, the colour accessors, and the
+// window states that the menu and the start-up timer switch.
+#include "tests/support/AppletFixture.h"
+
+namespace {
+
+using reg::TRegValue;
+
+gdi::TRegion ExpectedShape() {
+    gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
+    shape.Union(gdi::TRegion::Ellipse({0, 54, 81, 135}));
+    return shape;
+}
+
+TEST_F(AppletTest, TheWindowIsCutToARectangleOnTopOfADisc) {
+    TfmMain& form = Start();
+    EXPECT_EQ(Window().Shape(), ExpectedShape());
+    EXPECT_TRUE(Window().Shape().Contains(40, 133));
+    EXPECT_FALSE(Window().Shape().Contains(1, 130));
+    ASSERT_TRUE(form.FShapeEllipse.has_value());
+    EXPECT_EQ(*form.FShapeEllipse, gdi::TRegion::Ellipse({0, 54, 81, 135}));
+}
+
+TEST_F(AppletTest, AlwaysOnTopSwitchesTheStyleKeepsTheShapeAndIsWrittenAtOnce) {
+    TfmMain& form = Start();
+    const int recreations = Window().Recreations;
+    const int repaints = Window().Repaints;
+    form.SetAlwaysOnTop(false);
+    EXPECT_FALSE(Window().StayOnTop());
+    EXPECT_EQ(Window().Recreations, recreations + 1);
+    EXPECT_EQ(Window().Shape(), ExpectedShape()) << "never a plain rectangle";
+    EXPECT_EQ(Window().Repaints, repaints + 1);
+    EXPECT_EQ(*Value(layout::ProgramKey, "FAlwaysOnTop"), TRegValue::Dword(0));
+
+    const int commits = Store.Commits;
+    form.SetAlwaysOnTop(false);
+    EXPECT_EQ(Store.Commits, commits);
+    EXPECT_EQ(Window().Recreations, recreations + 1);
+    form.SetAlwaysOnTop(true);
+    EXPECT_TRUE(Window().StayOnTop());
+    EXPECT_EQ(Window().Shape(), ExpectedShape());
+}
+
+TEST_F(AppletTest, TheWindowShowsTheBackBufferWhereverItIsPainted) {
+    TfmMain& form = Start();
+    form.imBuffer.Fill({10, 10, 20, 20}, gdi::Rgb(1, 2, 3));
+    Window().Repaint();
+    EXPECT_EQ(Window().Screen(), form.imBuffer);
+}
+
+TEST_F(AppletTest, DoubleClickMuteAndTooltipsAreWrittenOnlyWhenTheyChange) {
+    TfmMain& form = Start();
+    form.SetDoubleClickMute(false);
+    form.SetShowTooltips(false);
+    EXPECT_EQ(Value(layout::ProgramKey, "FDoubleClickMute"), nullptr);
+    EXPECT_EQ(Value(layout::ProgramKey, "FShowTooltips"), nullptr);
+    form.SetDoubleClickMute(true);
+    form.SetShowTooltips(true);
+    EXPECT_TRUE(form.FDoubleClickMute);
+    EXPECT_TRUE(form.GetShowTooltips());
+    EXPECT_EQ(*Value(layout::ProgramKey, "FDoubleClickMute"), TRegValue::Dword(1));
+    EXPECT_EQ(*Value(layout::ProgramKey, "FShowTooltips"), TRegValue::Dword(1));
+}
+
+TEST_F(AppletTest, TheExitSaveDoesNotWriteTheTooltipSwitch) {
+    TfmMain& form = Start();
+    form.SetShowTooltips(true);
+    Application.SetShowHint(false);
+    Exit();
+    EXPECT_EQ(*Value(layout::ProgramKey, "FShowTooltips"), TRegValue::Dword(1));
+}
+
+TEST_F(AppletTest, AnUnguardedWriteThatFailsRaisesNamingTheValue) {
+    SetProgramValue("X", TRegValue::Dword(5));
+    reg::TReadOnlyRegistryStore readOnly(Store);
+    TfmMain& form = Start(&readOnly);
+    try {
+        form.SetDoubleClickMute(true);
+        FAIL() << "no error";
+    } catch (const reg::ERegistryException& error) {
+        EXPECT_STREQ(error.what(), "Cannot write registry value \"FDoubleClickMute\": the "
+                                   "settings store is read-only");
+    }
+    EXPECT_THROW(form.SetShowTooltips(true), reg::ERegistryException);
+    // Colours are written without complaint, and without effect.
+    form.WriteColor("FBkgColor", 0);
+    EXPECT_EQ(Value(layout::ColorsKey, "FBkgColor"), nullptr);
+    Exit();
+    EXPECT_EQ(Application.ErrorBoxes.size(), 1u) << "the exit save fails at its first value";
+}
+
+TEST_F(AppletTest, TrayIconNumbersChangeTheIconOnlyForTheCurrentMuteState) {
+    TfmMain& form = Start();
+    headless::THeadlessTrayIcon& tray = *Application.TrayIcon();
+    form.SetTrayIconOriginal(2);
+    EXPECT_EQ(tray.Image, form.ilOriginal.Image(2));
+    EXPECT_EQ(*Value(layout::ColorsKey, "FTrayIconOriginal"), TRegValue::Dword(2));
+
+    const int changes = tray.IconChanges;
+    form.SetTrayIconMuted(3);
+    EXPECT_EQ(tray.IconChanges, changes);
+    EXPECT_EQ(*Value(layout::ColorsKey, "FTrayIconMuted"), TRegValue::Dword(3));
+
+    form.FMuted = true;
+    form.SetTrayIconOriginal(1);
+    EXPECT_EQ(tray.IconChanges, changes) << "the muted icon stays";
+    EXPECT_EQ(*Value(layout::ColorsKey, "FTrayIconOriginal"), TRegValue::Dword(1));
+    form.SetTrayIconMuted(0);
+    EXPECT_EQ(tray.Image, form.ilMuted.Image(0));
+
+    const int commits = Store.Commits;
+    form.SetTrayIconMuted(0);
+    EXPECT_EQ(Store.Commits, commits);
+}
+
+TEST_F(AppletTest, AStoredIconNumberOutsideTheListsShowsTheFirstIcon) {
+    Set(layout::ColorsKey, "FTrayIconOriginal", TRegValue::Dword(9));
+    TfmMain& form = Start();
+    EXPECT_EQ(form.FTrayIconOriginal, 9);
+    EXPECT_EQ(Application.TrayIcon()->Image, form.ilOriginal.Image(0));
+}
+
+TEST_F(AppletTest, TheMutedIconsDifferFromTheNormalOnes) {
+    TfmMain& form = Start();
+    ASSERT_EQ(form.ilOriginal.Count(), 4);
+    ASSERT_EQ(form.ilMuted.Count(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FALSE(form.ilOriginal.Image(i) == form.ilMuted.Image(i)) << i;
+}
+
+TEST_F(AppletTest, TheMinimizeItemHidesAndRestoresByItsCaption) {
+    TfmMain& form = Start();
+    ui::TPopupMenu::Choose(form.miMinimize);
+    EXPECT_FALSE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Restore");
+    EXPECT_TRUE(form.FStartMinimized);
+    ui::TPopupMenu::Choose(form.miMinimize);
+    EXPECT_TRUE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Minimize");
+    EXPECT_FALSE(form.FStartMinimized);
+    EXPECT_EQ(Application.Restores, 1);
+    EXPECT_EQ(Application.BroughtToFront, 1);
+}
+
+TEST_F(AppletTest, TheMenuHasItsItemsInOrderAndTheUnbuiltOnesDisabled) {
+    TfmMain& form = Start();
+    std::vector<std::string> captions;
+    for (const ui::TMenuItem* item : form.MainMenu.Items)
+        captions.push_back(item->Caption + (item->Enabled ? "" : " (off)"));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Minimize", "-", "Mute (off)", "Mixer (off)",
+                                        "Options... (off)", "-", "About... (off)", "-", "Exit"}));
+    EXPECT_EQ(Window().PopupMenu, &form.MainMenu);
+    EXPECT_EQ(Application.TrayIcon()->PopupMenu, &form.MainMenu);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+// Start-up and shutdown of the whole applet: what a first start shows and stores, placement,
+// the double-click time, the missing sound card, failed activations, starting hidden, and a
+// settings file that is corrupt or cannot be written.
+#include <sstream>
+#include <sys/stat.h>
+
+#include "platform/registry/FileRegistryStore.h"
+#include "tests/support/AppletFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using reg::TRegValue;
+
+std::vector<std::string> ValueNames(const reg::TRegKey* key) {
+    std::vector<std::string> names;
+    if (key)
+        for (const auto& [name, value] : key->Values)
+            names.push_back(name);
+    return names;
+}
+
+TEST_F(AppletTest, AFirstStartUsesTheDefaultsEverywhere) {
+    TfmMain& form = Start();
+    EXPECT_TRUE(Window().Visible());
+    EXPECT_EQ(Window().Left(), 1920 - 80);
+    EXPECT_EQ(Window().Top(), 1040 - 134);
+    EXPECT_EQ(Window().Width(), 80);
+    EXPECT_EQ(Window().Height(), 134);
+    EXPECT_EQ(Window().Caption, "Kestrelwave");
+    EXPECT_TRUE(Window().StayOnTop());
+    EXPECT_FALSE(Application.ShowHint());
+    EXPECT_EQ(Application.HelpFile(), "/opt/kestrelwave/kestrelwave.hlp");
+    ASSERT_NE(Application.TrayIcon(), nullptr);
+    EXPECT_TRUE(Application.TrayIcon()->Shown);
+    EXPECT_EQ(Application.TrayIcon()->Hint, "Kestrelwave");
+    EXPECT_EQ(Application.TrayIcon()->Image, form.ilOriginal.Image(0));
+    EXPECT_EQ(form.miMixer.Caption, "Mixer");
+    EXPECT_EQ(form.miMinimize.Caption, "Minimize");
+    EXPECT_EQ(form.FDefaultPopupMenuCommand, "SNDVOL32.EXE");
+    EXPECT_EQ(form.FPresetNames[1], "Preset 1");
+    EXPECT_EQ(form.FPresetNames[4], "Preset 4");
+    EXPECT_TRUE(form.FNormalizeBass && form.FNormalizeTreble && form.FNormalizeBalance &&
+                form.FNormalizeVolume);
+    EXPECT_FALSE(form.FDoubleClickMute);
+    EXPECT_TRUE(form.FMinimizeInTray);
+    EXPECT_EQ(form.FBkgColor, 0xC0C0C0u);
+    EXPECT_EQ(form.FIndicatorFrgColor, 0x00FF00u);
+    EXPECT_EQ(form.tmDoubleClick->Interval(), 500u);
+    EXPECT_FALSE(form.tmStartUp->Enabled());
+    EXPECT_TRUE(form.Mixer->Active());
+    EXPECT_EQ(form.VolumeMax, 65535);
+    EXPECT_EQ(form.VolumeStep, 1424);
+    EXPECT_EQ(form.TrebleStep, 1023);
+    EXPECT_EQ(form.BassStep, 1023);
+    EXPECT_TRUE(Application.MessageBoxes.empty());
+    EXPECT_TRUE(Application.ErrorBoxes.empty());
+}
+
+TEST_F(AppletTest, AFirstStartAndExitLeaveThePositionTheOptionsAndEmptyKeys) {
+    Start();
+    Exit();
+    EXPECT_EQ(ValueNames(Key(layout::ProgramKey)),
+              (std::vector<std::string>{"X", "Y", "FAlwaysOnTop", "FHideIfNotInUse",
+                                        "FMinimizeInTray", "FDoubleClickMute", "FReverse",
+                                        "FNormalizeBass", "FNormalizeTreble", "FNormalizeBalance",
+                                        "FNormalizeVolume", "FStartMinimized"}));
+    EXPECT_EQ(*Value(layout::ProgramKey, "X"), TRegValue::Dword(1840));
+    EXPECT_EQ(*Value(layout::ProgramKey, "Y"), TRegValue::Dword(906));
+    EXPECT_EQ(*Value(layout::ProgramKey, "FAlwaysOnTop"), TRegValue::Dword(1));
+    EXPECT_EQ(*Value(layout::ProgramKey, "FStartMinimized"), TRegValue::Dword(0));
+    ASSERT_NE(Key(layout::ColorsKey), nullptr);
+    EXPECT_TRUE(Key(layout::ColorsKey)->Values.empty());
+    for (int n = 1; n <= 4; ++n) {
+        ASSERT_NE(Key(layout::PresetKey(n)), nullptr) << n;
+        EXPECT_TRUE(Key(layout::PresetKey(n))->Values.empty());
+    }
+    EXPECT_EQ(Store.Data.Find("HKEY_CURRENT_USER\\Control Panel\\Mouse"), nullptr);
+    EXPECT_EQ(Application.TrayIconsRemoved(), 1);
+    EXPECT_EQ(Card->OpenHandles(), 0u);
+}
+
+TEST_F(AppletTest, TheNextStartComesBackWhereTheWindowWasLeft) {
+    SetProgramValue("X", TRegValue::Dword(100));
+    SetProgramValue("Y", TRegValue::Dword(200));
+    Start();
+    EXPECT_EQ(Window().Left(), 100);
+    EXPECT_EQ(Window().Top(), 200);
+    Exit();
+    EXPECT_EQ(*Value(layout::ProgramKey, "X"), TRegValue::Dword(100));
+}
+
+struct TPlacementCase {
+    std::int32_t Stored;
+    int Left;
+};
+
+class Placement : public AppletTest, public testing::WithParamInterface<TPlacementCase> {};
+
+TEST_P(Placement, KeepsTheWindowFromLeavingTheScreenEntirely) {
+    SetProgramValue("X", TRegValue::Dword(static_cast<std::uint32_t>(GetParam().Stored)));
+    SetProgramValue("Y", TRegValue::Dword(static_cast<std::uint32_t>(GetParam().Stored)));
+    Start();
+    EXPECT_EQ(Window().Left(), GetParam().Left);
+    const int top = GetParam().Stored > 1080 ? 1080 - 134
+                    : GetParam().Stored < 0  ? 0
+                                             : GetParam().Stored;
+    EXPECT_EQ(Window().Top(), top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, Placement,
+                         testing::Values(TPlacementCase{-20, 0}, TPlacementCase{0, 0},
+                                         TPlacementCase{1921, 1840}, TPlacementCase{1920, 1920},
+                                         TPlacementCase{1910, 1910}, TPlacementCase{700, 700}));
+
+TEST_F(AppletTest, WithoutAWorkAreaTheWindowGoesToTheScreensCorner) {
+    Application.HasWorkArea = false;
+    Start();
+    EXPECT_EQ(Window().Left(), 1920 - 80);
+    EXPECT_EQ(Window().Top(), 1080 - 134);
+}
+
+TEST_F(AppletTest, AWrongPositionValueFallsBackToTheWorkAreaCorner) {
+    SetProgramValue("X", TRegValue::String("100"));
+    Start();
+    EXPECT_EQ(Window().Left(), 1840);
+}
+
+struct TDoubleClickCase {
+    std::optional<TRegValue> Stored;
+    unsigned Interval;
+};
+
+class DoubleClickSpeed : public AppletTest, public testing::WithParamInterface<TDoubleClickCase> {};
+
+TEST_P(DoubleClickSpeed, IsTheIntervalOfTheTrayClickTimer) {
+    if (GetParam().Stored)
+        Store.Data.Create("HKEY_CURRENT_USER\\Control Panel\\Mouse")
+            .Set("DoubleClickSpeed", *GetParam().Stored);
+    TfmMain& form = Start();
+    EXPECT_EQ(form.tmDoubleClick->Interval(), GetParam().Interval);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stored, DoubleClickSpeed,
+                         testing::Values(TDoubleClickCase{std::nullopt, 500},
+                                         TDoubleClickCase{TRegValue::String("300"), 500},
+                                         TDoubleClickCase{TRegValue::Dword(300), 300}));
+
+TEST_F(AppletTest, WithoutASoundCardTheProgramSaysSoAndEndsAfterTheTrayIconShowed) {
+    UseCard("nocard");
+    TfmMain& form = Start();
+    ASSERT_EQ(Application.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Application.MessageBoxes[0].Text, "Sound card not found");
+    EXPECT_EQ(Application.MessageBoxes[0].Caption, "Kestrelwave");
+    EXPECT_EQ(Application.MessageBoxes[0].Flags, ui::MB_OK);
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_FALSE(Window().Visible()) << "the loop never started";
+    EXPECT_TRUE(Application.TrayIcon()->Shown);
+    EXPECT_FALSE(form.tmStartUp->Enabled());
+    EXPECT_EQ(Card->CountCalls("mixerOpen"), 0u);
+    Form.reset();
+    // The launch values were read before the check, the preset names would have been after it.
+    EXPECT_NE(Key(layout::ColorsKey), nullptr);
+    EXPECT_EQ(Key(layout::PresetKey(1)), nullptr);
+    EXPECT_EQ(Value(layout::ProgramKey, "X"), nullptr);
+}
+
+TEST_F(AppletTest, WithoutASoundCardTheStoredSettingsStayAsTheyWere) {
+    UseCard("nocard");
+    Start();
+    Form.reset();
+    const reg::TRegistryData before = Store.Data;
+    const int commits = Store.Commits;
+    Start();
+    Form.reset();
+    EXPECT_EQ(Store.Data, before);
+    EXPECT_EQ(Store.Commits, commits);
+}
+
+TEST_F(AppletTest, AMixerWithoutBassLeavesTheBassRangeZero) {
+    UseCard("nobass");
+    TfmMain& form = Start();
+    EXPECT_EQ(form.BassMin, 0);
+    EXPECT_EQ(form.BassMax, 0);
+    EXPECT_EQ(form.BassStep, 0);
+    EXPECT_EQ(form.TrebleStep, 1023);
+    EXPECT_TRUE(Window().Visible());
+}
+
+struct TActivationCase {
+    const char* Profile;
+    const char* FailingCall;
+};
+
+class FailedActivation : public AppletTest, public testing::WithParamInterface<TActivationCase> {};
+
+TEST_P(FailedActivation, IsSilentAndLeavesEveryRangeZero) {
+    UseCard(GetParam().Profile);
+    if (*GetParam().FailingCall)
+        Card->FailCall(GetParam().FailingCall, MMSYSERR_NODRIVER);
+    TfmMain& form = Start();
+    EXPECT_FALSE(form.Mixer->Active());
+    for (std::uint16_t range :
+         {form.VolumeMin, form.VolumeMax, form.VolumeStep, form.TrebleMin, form.TrebleMax,
+          form.TrebleStep, form.BassMin, form.BassMax, form.BassStep})
+        EXPECT_EQ(range, 0);
+    EXPECT_TRUE(Application.ErrorBoxes.empty());
+    EXPECT_TRUE(Application.MessageBoxes.empty());
+    EXPECT_TRUE(Window().Visible());
+    Exit();
+    EXPECT_NE(Value(layout::ProgramKey, "X"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, FailedActivation,
+                         testing::Values(TActivationCase{"nosynth", ""},
+                                         TActivationCase{"full", "mixerOpen"},
+                                         TActivationCase{"full", "mixerGetControlDetails"}));
+
+TEST_F(AppletTest, AStartInTheTrayShowsTheWindowThenHidesIt55msLater) {
+    SetProgramValue("FStartMinimized", TRegValue::Dword(1));
+    TfmMain& form = Start();
+    EXPECT_TRUE(Window().Visible());
+    Application.Advance(54);
+    EXPECT_TRUE(Window().Visible());
+    Application.Advance(1);
+    EXPECT_FALSE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Restore");
+    EXPECT_FALSE(form.tmStartUp->Enabled());
+    Application.Advance(200);
+    EXPECT_FALSE(Window().Visible());
+}
+
+TEST_F(AppletTest, AnExitWhileHiddenMakesTheNextStartHidden) {
+    TfmMain& form = Start();
+    form.miMinimizeClick();
+    EXPECT_FALSE(Window().Visible());
+    Exit();
+    EXPECT_EQ(*Value(layout::ProgramKey, "FStartMinimized"), TRegValue::Dword(1));
+    Start();
+    Application.Advance(55);
+    EXPECT_FALSE(Window().Visible());
+}
+
+TEST_F(AppletTest, MinimizeInTrayIsTrueAtEveryStartWhateverWasStored) {
+    SetProgramValue("FMinimizeInTray", TRegValue::Dword(0));
+    EXPECT_TRUE(Start().FMinimizeInTray);
+    Exit();
+    EXPECT_EQ(*Value(layout::ProgramKey, "FMinimizeInTray"), TRegValue::Dword(1));
+}
+
+TEST_F(AppletTest, StoredValuesOfTheWrongTypeGiveTheirDefaults) {
+    Set(layout::ColorsKey, "FBkgColor", TRegValue::String("red"));
+    Set(layout::ColorsKey, "FSliderColor", TRegValue::Dword(0x123456));
+    Set(layout::ColorsKey, "FTrayIconMuted", TRegValue::Dword(2));
+    SetProgramValue("FAlwaysOnTop", TRegValue::String("0"));
+    SetProgramValue("FReverse", TRegValue::Dword(7));
+    SetProgramValue("DefaultPopupMenuCommand", TRegValue::String(""));
+    SetProgramValue("PopupMenuName", TRegValue::Dword(1));
+    Set(layout::PresetKey(2), "Name", TRegValue::String(""));
+    Set(layout::PresetKey(3), "Name", TRegValue::String("Evening"));
+    TfmMain& form = Start();
+    EXPECT_EQ(form.FBkgColor, 0xC0C0C0u);
+    EXPECT_EQ(form.FSliderColor, 0x123456u);
+    EXPECT_EQ(form.FTrayIconMuted, 2);
+    EXPECT_TRUE(form.FAlwaysOnTop);
+    EXPECT_TRUE(form.FReverse);
+    EXPECT_EQ(form.FDefaultPopupMenuCommand, "SNDVOL32.EXE");
+    EXPECT_EQ(form.miMixer.Caption, "Mixer");
+    EXPECT_EQ(form.FPresetNames[2], "Preset 2");
+    EXPECT_EQ(form.FPresetNames[3], "Evening");
+}
+
+TEST_F(AppletTest, TheStoredLaunchCommandAndMenuTextAreUsed) {
+    SetProgramValue("DefaultPopupMenuCommand", TRegValue::String("pavucontrol"));
+    SetProgramValue("PopupMenuName", TRegValue::String("Volume Control"));
+    SetProgramValue("FAlwaysOnTop", TRegValue::Dword(0));
+    SetProgramValue("FShowTooltips", TRegValue::Dword(1));
+    TfmMain& form = Start();
+    EXPECT_EQ(form.FDefaultPopupMenuCommand, "pavucontrol");
+    EXPECT_EQ(form.miMixer.Caption, "Volume Control");
+    EXPECT_FALSE(Window().StayOnTop());
+    EXPECT_TRUE(Application.ShowHint());
+}
+
+TEST_F(AppletTest, TheCloseQueryEndsTheMixerAndNotificationsStillQueuedGoNowhere) {
+    TfmMain& form = Start();
+    Card->ChangeFromOutside(
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME),
+        {1, 2});
+    EXPECT_EQ(Application.QueuedMessages(), 1u);
+    form.miExitClick();
+    EXPECT_EQ(form.Mixer, nullptr);
+    EXPECT_EQ(Card->OpenHandles(), 0u);
+    EXPECT_TRUE(Application.MainWindowClosed());
+    EXPECT_EQ(Application.QueuedMessages(), 0u);
+    Application.ProcessMessages();
+    Form.reset();
+    EXPECT_TRUE(Application.ErrorBoxes.empty());
+}
+
+TEST_F(AppletTest, AnExitSaveThatCannotWriteSaysWhichValueFailedAndWritesNothing) {
+    SetProgramValue("FReverse", TRegValue::Dword(1));
+    reg::TReadOnlyRegistryStore readOnly(Store);
+    TfmMain& form = Start(&readOnly);
+    EXPECT_TRUE(form.FReverse) << "the stored settings are still read";
+    const reg::TRegistryData before = Store.Data;
+    Exit();
+    EXPECT_EQ(Application.ErrorBoxes,
+              (std::vector<std::string>{
+                  "Cannot write registry value \"X\": the settings store is read-only"}));
+    EXPECT_EQ(Store.Data, before);
+}
+
+TEST_F(AppletTest, WithoutRightsOnAnEmptyStoreEverythingIsDefaultAndTheExitSaveFails) {
+    reg::TReadOnlyRegistryStore readOnly(Store);
+    TfmMain& form = Start(&readOnly);
+    EXPECT_TRUE(form.FAlwaysOnTop);
+    EXPECT_EQ(form.FPresetNames[1], "Preset 1");
+    EXPECT_TRUE(Window().Visible());
+    Exit();
+    EXPECT_EQ(Application.ErrorBoxes,
+              (std::vector<std::string>{
+                  "Cannot write registry value \"X\": its key could not be opened"}));
+    EXPECT_TRUE(Store.Data.Keys().empty());
+}
+
+class AppletOnFile : public AppletTest {
+protected:
+    TTempFolder Folder;
+    std::string Path = Folder.File("registry.reg");
+    std::ostringstream Warnings;
+};
+
+TEST_F(AppletOnFile, ACorruptSettingsFileIsKeptAsideAndANewOneWritten) {
+    const std::string corrupt = "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\x]\n"
+                                "\"X\"=dword:\n";
+    WriteWholeFile(Path, corrupt);
+    reg::TFileRegistryStore store(Path, Warnings);
+    TfmMain& form = Start(&store);
+    EXPECT_EQ(Window().Left(), 1840);
+    EXPECT_TRUE(form.FAlwaysOnTop);
+    Exit();
+    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
+    EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000730"), std::string::npos);
+    EXPECT_NE(Warnings.str().find("kept as " + Path + ".corrupt"), std::string::npos);
+}
+
+TEST_F(AppletOnFile, WithoutASoundCardTheSettingsFileIsNotTouched) {
+    {
+        reg::TFileRegistryStore store(Path, Warnings);
+        Start(&store);
+        Exit();
+    }
+    const std::string before = ReadWholeFile(Path);
+    struct stat old {};
+    ::stat(Path.c_str(), &old);
+    UseCard("nocard");
+    reg::TFileRegistryStore store(Path, Warnings);
+    Start(&store);
+    Form.reset();
+    struct stat now {};
+    ::stat(Path.c_str(), &now);
+    EXPECT_EQ(ReadWholeFile(Path), before);
+    EXPECT_EQ(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mtim.tv_nsec, old.st_mtim.tv_nsec);
+}
+
+} // namespace

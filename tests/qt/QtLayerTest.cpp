@@ -1,0 +1,192 @@
+// The Qt desktop under Qt's offscreen platform: the frameless shaped window painted through the
+// paint handler, the close query, posted messages, timers, menus and the tray icon's picture.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QWindow>
+
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtImages.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtMenu.h"
+#include "platform/qt/QtTrayIcon.h"
+
+namespace {
+
+qtui::TQtApplication& App() {
+    static int argc = 1;
+    static char name[] = "qt_tests";
+    static char* argv[] = {name, nullptr};
+    static qtui::TQtApplication application(argc, argv);
+    return application;
+}
+
+// Runs the event loop until the condition holds or two seconds have passed.
+bool ProcessUntil(const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
+
+class QtLayer : public testing::Test {
+protected:
+    void SetUp() override { App(); }
+};
+
+TEST_F(QtLayer, TheMainWindowIsFramelessAndPaintsTheBackBufferThroughItsHandler) {
+    qtui::TQtMainWindow window;
+    gdi::TBitmap24 buffer(80, 134);
+    buffer.Fill({0, 0, 80, 134}, gdi::Rgb(10, 200, 30));
+    buffer.Fill({0, 0, 40, 10}, gdi::Rgb(250, 0, 0));
+    int paints = 0;
+    window.OnPaint = [&](ui::ICanvas& canvas) {
+        ++paints;
+        canvas.CopyRect(canvas.ClipRect(), buffer);
+    };
+    window.SetBounds(30, 40, 80, 134);
+    EXPECT_TRUE(window.Widget().windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(window.Width(), 80);
+    EXPECT_EQ(window.Left(), 30);
+    window.Show();
+    ASSERT_TRUE(ProcessUntil([&] { return window.Widget().windowHandle()->isExposed(); }));
+    const int before = paints;
+    window.Repaint();
+    EXPECT_EQ(paints, before + 1) << "a repaint paints before it returns";
+    const QImage shown = window.Widget().grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(250, 0, 0));
+    EXPECT_EQ(QColor(shown.pixel(60, 100)), QColor(10, 200, 30));
+}
+
+TEST_F(QtLayer, TheShapeBecomesTheMaskAndAStyleSwitchStartsWithout) {
+    qtui::TQtMainWindow window;
+    window.SetBounds(0, 0, 80, 134);
+    gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
+    shape.Union(gdi::TRegion::Ellipse({0, 54, 81, 135}));
+    window.SetShape(shape);
+    EXPECT_EQ(window.Widget().mask(), qtui::ToQRegion(shape));
+    EXPECT_TRUE(window.Widget().mask().contains(QPoint(40, 133)));
+    EXPECT_FALSE(window.Widget().mask().contains(QPoint(1, 130)));
+
+    window.Show();
+    window.SetStayOnTop(true);
+    EXPECT_TRUE(window.StayOnTop());
+    EXPECT_TRUE(window.Visible()) << "a shown window is shown again after the switch";
+    EXPECT_TRUE(window.Widget().mask().isEmpty());
+    EXPECT_TRUE(window.Shape().IsEmpty());
+    window.SetStayOnTop(false);
+    EXPECT_FALSE(window.StayOnTop());
+}
+
+TEST_F(QtLayer, CloseAsksTheCloseQueryAndEndsOnlyWhenAllowed) {
+    qtui::TQtMainWindow window;
+    bool allow = false;
+    int asked = 0;
+    window.OnCloseQuery = [&](bool& canClose) {
+        ++asked;
+        canClose = allow;
+    };
+    window.Show();
+    window.Close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(window.Closed());
+    EXPECT_TRUE(window.Visible());
+    allow = true;
+    window.Close();
+    EXPECT_TRUE(window.Closed());
+    EXPECT_FALSE(window.Visible());
+}
+
+TEST_F(QtLayer, PostedMessagesArriveThroughTheLoopAndDieWithTheirWindow) {
+    std::vector<ui::TMessage> received;
+    auto window = App().AllocateHWnd([&](ui::TMessage& m) { received.push_back(m); });
+    window->Post(0x3D1, 7, 42);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(ProcessUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received[0].Msg, 0x3D1u);
+    EXPECT_EQ(received[0].LParam, 42);
+    EXPECT_EQ(window->Send(5, 0, 0), 0);
+    EXPECT_EQ(received.size(), 2u);
+
+    window->Post(0x3D1, 7, 43);
+    window.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(QtLayer, ATimerFiresWhileEnabledWithAnInterval) {
+    auto timer = App().CreateTimer();
+    int fired = 0;
+    timer->OnTimer = [&] {
+        ++fired;
+    };
+    timer->SetInterval(0);
+    timer->SetEnabled(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(fired, 0) << "an interval of 0 never fires";
+    timer->SetInterval(20);
+    EXPECT_TRUE(ProcessUntil([&] { return fired >= 2; }));
+    timer->SetEnabled(false);
+    const int seen = fired;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 60);
+    EXPECT_EQ(fired, seen);
+}
+
+TEST_F(QtLayer, MenusShowTheItemsStateAndRunTheChosenHandler) {
+    int exits = 0;
+    ui::TMenuItem restore{"miMinimize", "Restore", true, {}};
+    ui::TMenuItem line{"N1", "-", true, {}};
+    ui::TMenuItem mute{"miMute", "Mute", false, [] {
+                           FAIL() << "disabled";
+                       }};
+    ui::TMenuItem exit{"miExit", "Exit", true, [&] {
+                           ++exits;
+                       }};
+    ui::TPopupMenu popup{{&restore, &line, &mute, &exit}};
+    QMenu menu;
+    qtui::FillMenu(menu, popup);
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), 4);
+    EXPECT_EQ(actions[0]->text(), "Restore");
+    EXPECT_TRUE(actions[1]->isSeparator());
+    EXPECT_FALSE(actions[2]->isEnabled());
+    actions[3]->trigger();
+    EXPECT_EQ(exits, 0) << "the handler runs once the menu has closed";
+    EXPECT_TRUE(ProcessUntil([&] { return exits == 1; }));
+
+    restore.Caption = "Minimize";
+    qtui::FillMenu(menu, popup);
+    EXPECT_EQ(menu.actions()[0]->text(), "Minimize");
+    EXPECT_EQ(menu.actions().size(), 4);
+}
+
+TEST_F(QtLayer, TrayPicturesAreTransparentWhereTheMaskIsWhite) {
+    gdi::TBitmap24 image(2, 1), mask(2, 1);
+    image.Fill(gdi::Rgb(200, 10, 10));
+    mask.SetPixel(1, 0, gdi::Rgb(255, 255, 255));
+    const QImage picture = qtui::MaskedImage(image, mask);
+    EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 255);
+    EXPECT_EQ(qRed(picture.pixel(0, 0)), 200);
+    EXPECT_EQ(qAlpha(picture.pixel(1, 0)), 0);
+
+    qtui::TQtTrayIcon tray;
+    tray.SetIcon(image, mask);
+    tray.SetHint("Kestrelwave");
+    EXPECT_FALSE(tray.Icon().icon().isNull());
+    EXPECT_EQ(tray.Icon().toolTip(), "Kestrelwave");
+}
+
+TEST_F(QtLayer, TheApplicationKnowsTheScreenAndTheTitle) {
+    App().SetTitle("Kestrelwave");
+    EXPECT_EQ(QCoreApplication::applicationName(), "Kestrelwave");
+    EXPECT_GT(App().ScreenWidth(), 0);
+    gdi::TRect area;
+    EXPECT_TRUE(App().GetWorkArea(area));
+    EXPECT_LE(area.Right, App().ScreenWidth());
+    EXPECT_NE(App().ExeName().find("qt_tests"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The headless desktop: virtual time, a message queue and a recorded screen.
+#include "tests/support/HeadlessUi.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace headless {
+
+namespace {
+
+class THeadlessCanvas : public ui::ICanvas {
+public:
+    THeadlessCanvas(gdi::TBitmap24& screen, gdi::TRect clip) : FScreen(screen), FClip(clip) {}
+    gdi::TRect ClipRect() const override { return FClip; }
+    void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
+        const gdi::TRect r = gdi::Intersect(rect, FClip);
+        gdi::CopyRect(FScreen, r.Left, r.Top, source, r);
+    }
+
+private:
+    gdi::TBitmap24& FScreen;
+    gdi::TRect FClip;
+};
+
+} // namespace
+
+THeadlessMainWindow::~THeadlessMainWindow() {
+    if (FApplication.FMainWindow == this)
+        FApplication.FMainWindow = nullptr;
+}
+
+void THeadlessMainWindow::SetBounds(int left, int top, int width, int height) {
+    FLeft = left;
+    FTop = top;
+    if (width != FScreen.Width() || height != FScreen.Height())
+        FScreen = gdi::TBitmap24(width, height);
+}
+
+void THeadlessMainWindow::SetStayOnTop(bool stayOnTop) {
+    if (stayOnTop == FStayOnTop)
+        return;
+    FStayOnTop = stayOnTop;
+    // The new native window starts without a shape, as a re-created window does.
+    ++Recreations;
+    FShape = {};
+}
+
+void THeadlessMainWindow::SetShape(gdi::TRegion shape) {
+    FShape = std::move(shape);
+}
+
+void THeadlessMainWindow::Repaint() {
+    ++Repaints;
+    THeadlessCanvas canvas(FScreen, FScreen.Bounds());
+    if (OnPaint)
+        OnPaint(canvas);
+}
+
+void THeadlessMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
+    gdi::CopyRect(FScreen, rect.Left, rect.Top, source, rect);
+}
+
+void THeadlessMainWindow::Close() {
+    if (FClosed)
+        return;
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(canClose);
+    if (!canClose)
+        return;
+    FClosed = true;
+    FVisible = false;
+    FApplication.FMainWindowClosed = true;
+}
+
+THeadlessTimer::THeadlessTimer(THeadlessApplication& application) : FApplication(application) {
+    FApplication.FTimers.push_back(this);
+}
+
+THeadlessTimer::~THeadlessTimer() {
+    std::erase(FApplication.FTimers, this);
+}
+
+void THeadlessTimer::Schedule() {
+    FDue = FApplication.Now() + FInterval;
+}
+
+void THeadlessTimer::SetInterval(unsigned milliseconds) {
+    FInterval = milliseconds;
+    Schedule();
+}
+
+void THeadlessTimer::SetEnabled(bool enabled) {
+    if (enabled && !FEnabled)
+        Schedule();
+    FEnabled = enabled;
+}
+
+void THeadlessTimer::Fire() {
+    Schedule();
+    if (OnTimer)
+        OnTimer();
+}
+
+THeadlessTrayIcon::~THeadlessTrayIcon() {
+    if (Shown)
+        ++FApplication.FTrayIconsRemoved;
+    if (FApplication.FTrayIcon == this)
+        FApplication.FTrayIcon = nullptr;
+}
+
+THeadlessMessageWindow::THeadlessMessageWindow(THeadlessApplication& application,
+                                               ui::TWndMethod method)
+    : FApplication(application), FMethod(std::move(method)), FId(application.FNextWindow++) {
+    FApplication.FWindows[FId] = this;
+}
+
+THeadlessMessageWindow::~THeadlessMessageWindow() {
+    FApplication.FWindows.erase(FId);
+    std::erase_if(FApplication.FQueue, [this](const auto& queued) { return queued.Window == FId; });
+}
+
+void THeadlessMessageWindow::Post(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) {
+    FApplication.FQueue.push_back({FId, {msg, wParam, lParam, 0}});
+}
+
+ui::LRESULT THeadlessMessageWindow::Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) {
+    ui::TMessage message{msg, wParam, lParam, 0};
+    FMethod(message);
+    return message.Result;
+}
+
+THeadlessApplication::THeadlessApplication() = default;
+THeadlessApplication::~THeadlessApplication() = default;
+
+int THeadlessApplication::MessageBox(const std::string& text, const std::string& caption,
+                                     unsigned flags) {
+    MessageBoxes.push_back({text, caption, flags});
+    return ui::IDOK;
+}
+
+void THeadlessApplication::HandleException(const std::exception& error) {
+    ErrorBoxes.push_back(error.what());
+}
+
+void THeadlessApplication::Run(ui::IMainWindow& mainWindow) {
+    if (FTerminated)
+        return;
+    mainWindow.Show();
+    ProcessMessages();
+}
+
+bool THeadlessApplication::GetWorkArea(gdi::TRect& area) const {
+    if (HasWorkArea)
+        area = WorkArea;
+    return HasWorkArea;
+}
+
+std::unique_ptr<ui::IMainWindow> THeadlessApplication::CreateMainWindow() {
+    auto window = std::make_unique<THeadlessMainWindow>(*this);
+    FMainWindow = window.get();
+    return window;
+}
+
+std::unique_ptr<ui::ITimer> THeadlessApplication::CreateTimer() {
+    return std::make_unique<THeadlessTimer>(*this);
+}
+
+std::unique_ptr<ui::ITrayIcon> THeadlessApplication::CreateTrayIcon() {
+    auto icon = std::make_unique<THeadlessTrayIcon>(*this);
+    FTrayIcon = icon.get();
+    return icon;
+}
+
+std::unique_ptr<ui::IMessageWindow> THeadlessApplication::AllocateHWnd(ui::TWndMethod method) {
+    return std::make_unique<THeadlessMessageWindow>(*this, std::move(method));
+}
+
+void THeadlessApplication::ProcessMessages() {
+    while (!FQueue.empty()) {
+        TQueued queued = FQueue.front();
+        FQueue.pop_front();
+        auto window = FWindows.find(queued.Window);
+        if (window != FWindows.end())
+            window->second->FMethod(queued.Message);
+    }
+}
+
+void THeadlessApplication::Advance(unsigned milliseconds) {
+    const std::uint64_t end = FNow + milliseconds;
+    ProcessMessages();
+    for (;;) {
+        THeadlessTimer* next = nullptr;
+        for (THeadlessTimer* timer : FTimers)
+            if (timer->Enabled() && timer->Interval() > 0 && timer->Due() <= end &&
+                (!next || timer->Due() < next->Due()))
+                next = timer;
+        if (!next)
+            break;
+        FNow = next->Due();
+        next->Fire();
+        ProcessMessages();
+    }
+    FNow = end;
+}
+
+} // namespace headless

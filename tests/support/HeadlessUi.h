@@ -1,0 +1,204 @@
+// The desktop without a display: a virtual clock drives the timers, a queue holds posted
+// messages, the window's screen is a bitmap, and message boxes and error boxes are logged.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
+
+namespace headless {
+
+class THeadlessApplication;
+
+class THeadlessMainWindow : public ui::IMainWindow {
+public:
+    explicit THeadlessMainWindow(THeadlessApplication& application) : FApplication(application) {}
+    ~THeadlessMainWindow() override;
+
+    void SetCaption(const std::string& caption) override { Caption = caption; }
+    int Left() const override { return FLeft; }
+    int Top() const override { return FTop; }
+    int Width() const override { return FScreen.Width(); }
+    int Height() const override { return FScreen.Height(); }
+    void SetBounds(int left, int top, int width, int height) override;
+    void Show() override { FVisible = true; }
+    void Hide() override { FVisible = false; }
+    bool Visible() const override { return FVisible; }
+    void BringToFront() override { ++BroughtToFront; }
+    void SetStayOnTop(bool stayOnTop) override;
+    bool StayOnTop() const override { return FStayOnTop; }
+    void SetShape(gdi::TRegion shape) override;
+    const gdi::TRegion& Shape() const override { return FShape; }
+    void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
+    void Repaint() override;
+    void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) override;
+    void Close() override;
+
+    // What the window shows, pixel for pixel.
+    const gdi::TBitmap24& Screen() const { return FScreen; }
+    bool Closed() const { return FClosed; }
+
+    std::string Caption;
+    ui::TPopupMenu* PopupMenu = nullptr;
+    int BroughtToFront = 0;
+    int Recreations = 0; // native windows made again by a style switch
+    int Repaints = 0;
+
+private:
+    THeadlessApplication& FApplication;
+    int FLeft = 0;
+    int FTop = 0;
+    bool FVisible = false;
+    bool FStayOnTop = false;
+    bool FClosed = false;
+    gdi::TRegion FShape;
+    gdi::TBitmap24 FScreen;
+};
+
+class THeadlessTimer : public ui::ITimer {
+public:
+    explicit THeadlessTimer(THeadlessApplication& application);
+    ~THeadlessTimer() override;
+    void SetInterval(unsigned milliseconds) override;
+    unsigned Interval() const override { return FInterval; }
+    void SetEnabled(bool enabled) override;
+    bool Enabled() const override { return FEnabled; }
+
+    std::uint64_t Due() const { return FDue; }
+    void Fire();
+
+private:
+    void Schedule();
+
+    THeadlessApplication& FApplication;
+    unsigned FInterval = 1000;
+    bool FEnabled = false;
+    std::uint64_t FDue = 0;
+};
+
+class THeadlessTrayIcon : public ui::ITrayIcon {
+public:
+    explicit THeadlessTrayIcon(THeadlessApplication& application) : FApplication(application) {}
+    ~THeadlessTrayIcon() override;
+    void SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) override {
+        Image = image;
+        Mask = mask;
+        ++IconChanges;
+    }
+    void SetHint(const std::string& hint) override { Hint = hint; }
+    void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
+    void Show() override { Shown = true; }
+
+    gdi::TBitmap24 Image;
+    gdi::TBitmap24 Mask;
+    int IconChanges = 0;
+    std::string Hint;
+    ui::TPopupMenu* PopupMenu = nullptr;
+    bool Shown = false;
+
+private:
+    THeadlessApplication& FApplication;
+};
+
+struct TMessageBoxCall {
+    std::string Text;
+    std::string Caption;
+    unsigned Flags;
+};
+
+class THeadlessApplication : public ui::IApplication {
+public:
+    THeadlessApplication();
+    ~THeadlessApplication() override;
+
+    void SetTitle(const std::string& title) override { FTitle = title; }
+    std::string Title() const override { return FTitle; }
+    void SetHelpFile(const std::string& path) override { FHelpFile = path; }
+    std::string HelpFile() const override { return FHelpFile; }
+    std::string ExeName() const override { return "/opt/kestrelwave/kestrelwave"; }
+    void SetShowHint(bool show) override { FShowHint = show; }
+    bool ShowHint() const override { return FShowHint; }
+    int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
+    void HandleException(const std::exception& error) override;
+    void Terminate() override { FTerminated = true; }
+    bool Terminated() const override { return FTerminated; }
+    // Shows the main window unless the application was told to end, delivers what is queued and
+    // returns: the test then plays the event loop with ProcessMessages and Advance.
+    void Run(ui::IMainWindow& mainWindow) override;
+    void Restore() override { ++Restores; }
+    void BringToFront() override { ++BroughtToFront; }
+    int ScreenWidth() const override { return ScreenSize.Right; }
+    int ScreenHeight() const override { return ScreenSize.Bottom; }
+    bool GetWorkArea(gdi::TRect& area) const override;
+
+    std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
+    std::unique_ptr<ui::ITimer> CreateTimer() override;
+    std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
+    std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
+
+    // Delivers posted messages, also those posted while delivering, until the queue is empty.
+    void ProcessMessages();
+    // Lets virtual time pass: due timers fire in order, with the queue emptied after each.
+    void Advance(unsigned milliseconds);
+    std::uint64_t Now() const { return FNow; }
+    std::size_t QueuedMessages() const { return FQueue.size(); }
+
+    // The live main window and tray icon; null once destroyed.
+    THeadlessMainWindow* MainWindow() const { return FMainWindow; }
+    THeadlessTrayIcon* TrayIcon() const { return FTrayIcon; }
+    bool MainWindowClosed() const { return FMainWindowClosed; }
+    int TrayIconsRemoved() const { return FTrayIconsRemoved; }
+
+    gdi::TRect ScreenSize{0, 0, 1920, 1080};
+    gdi::TRect WorkArea{0, 0, 1920, 1040};
+    bool HasWorkArea = true;
+    std::vector<TMessageBoxCall> MessageBoxes;
+    std::vector<std::string> ErrorBoxes;
+    int Restores = 0;
+    int BroughtToFront = 0;
+
+private:
+    friend class THeadlessTimer;
+    friend class THeadlessMessageWindow;
+    friend class THeadlessMainWindow;
+    friend class THeadlessTrayIcon;
+    struct TQueued {
+        int Window;
+        ui::TMessage Message;
+    };
+
+    std::string FTitle;
+    std::string FHelpFile;
+    bool FShowHint = true;
+    bool FTerminated = false;
+    bool FMainWindowClosed = false;
+    int FTrayIconsRemoved = 0;
+    std::uint64_t FNow = 0;
+    std::vector<THeadlessTimer*> FTimers;
+    std::map<int, class THeadlessMessageWindow*> FWindows;
+    int FNextWindow = 1;
+    std::deque<TQueued> FQueue;
+    THeadlessMainWindow* FMainWindow = nullptr;
+    THeadlessTrayIcon* FTrayIcon = nullptr;
+};
+
+class THeadlessMessageWindow : public ui::IMessageWindow {
+public:
+    THeadlessMessageWindow(THeadlessApplication& application, ui::TWndMethod method);
+    ~THeadlessMessageWindow() override;
+    void Post(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    ui::LRESULT Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) override;
+
+private:
+    friend class THeadlessApplication;
+    THeadlessApplication& FApplication;
+    ui::TWndMethod FMethod;
+    int FId;
+};
+
+} // namespace headless
