@@ -132,23 +132,20 @@ void TfmMain::PlaceWindow() {
     registry.OpenKey(layout::ProgramKey, true);
     gdi::TRect workArea;
     const bool haveWorkArea = Application.GetWorkArea(workArea);
+    // One edge: the stored one, or the work area's far edge, or the screen's; a window that lies
+    // wholly beyond the screen comes back to its edge, one that only crosses it stays.
+    auto place = [&](const char* name, int workAreaEnd, int screenSize, int size) {
+        int edge = ReadOr(haveWorkArea ? workAreaEnd - size : screenSize - size,
+                          [&] { return registry.ReadInteger(name); });
+        if (edge < 0)
+            edge = 0;
+        else if (edge > screenSize)
+            edge = screenSize - size;
+        return edge;
+    };
     const int width = FWindow->Width(), height = FWindow->Height();
-    const int screenWidth = Application.ScreenWidth(), screenHeight = Application.ScreenHeight();
-
-    int left = ReadOr(haveWorkArea ? workArea.Right - width : screenWidth - width,
-                      [&] { return registry.ReadInteger("X"); });
-    if (left < 0)
-        left = 0;
-    else if (left > screenWidth)
-        left = screenWidth - width;
-
-    int top = ReadOr(haveWorkArea ? workArea.Bottom - height : screenHeight - height,
-                     [&] { return registry.ReadInteger("Y"); });
-    if (top < 0)
-        top = 0;
-    else if (top > screenHeight)
-        top = screenHeight - height;
-
+    const int left = place("X", workArea.Right, Application.ScreenWidth(), width);
+    const int top = place("Y", workArea.Bottom, Application.ScreenHeight(), height);
     FWindow->SetBounds(left, top, width, height);
     registry.CloseKey();
 }

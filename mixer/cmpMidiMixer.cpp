@@ -12,6 +12,16 @@ namespace {
 constexpr DWORD ReadBufferValues = 16;
 constexpr DWORD WriteBufferValues = 1025;
 
+// Room for `count` values: the fixed buffer, or one of its own size for a wider line.
+template <std::size_t N>
+MIXERCONTROLDETAILS_UNSIGNED* Room(std::array<MIXERCONTROLDETAILS_UNSIGNED, N>& buffer,
+                                   std::vector<MIXERCONTROLDETAILS_UNSIGNED>& wide, DWORD count) {
+    if (count <= N)
+        return buffer.data();
+    wide.resize(count);
+    return wide.data();
+}
+
 } // namespace
 
 TMidiMixer::TMidiMixer(ui::IApplication& application)
@@ -155,6 +165,18 @@ DWORD TMidiMixer::TransferChannels(TMixerControlType slot, DWORD channels) const
     return (FControls[slot].fdwControl & MIXERCONTROL_CONTROLF_UNIFORM) ? 1 : channels;
 }
 
+MIXERCONTROLDETAILS TMidiMixer::Details(TMixerControlType slot, DWORD transfer,
+                                        MIXERCONTROLDETAILS_UNSIGNED* values) const {
+    MIXERCONTROLDETAILS details{};
+    details.cbStruct = sizeof(MIXERCONTROLDETAILS);
+    details.dwControlID = FControls[slot].dwControlID;
+    details.cChannels = transfer;
+    details.cMultipleItems = FControls[slot].cMultipleItems;
+    details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
+    details.paDetails = values;
+    return details;
+}
+
 void TMidiMixer::ReadControl(TMixerControlType slot, DWORD channels) {
     if (!FFound[slot]) {
         FValues[slot] = {0, 0};
@@ -163,18 +185,8 @@ void TMidiMixer::ReadControl(TMixerControlType slot, DWORD channels) {
     const DWORD transfer = TransferChannels(slot, channels);
     std::array<MIXERCONTROLDETAILS_UNSIGNED, ReadBufferValues> buffer{};
     std::vector<MIXERCONTROLDETAILS_UNSIGNED> wide;
-    MIXERCONTROLDETAILS_UNSIGNED* values = buffer.data();
-    if (transfer > ReadBufferValues) {
-        wide.resize(transfer);
-        values = wide.data();
-    }
-    MIXERCONTROLDETAILS details{};
-    details.cbStruct = sizeof(MIXERCONTROLDETAILS);
-    details.dwControlID = FControls[slot].dwControlID;
-    details.cChannels = transfer;
-    details.cMultipleItems = FControls[slot].cMultipleItems;
-    details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
-    details.paDetails = values;
+    MIXERCONTROLDETAILS_UNSIGNED* values = Room(buffer, wide, transfer);
+    MIXERCONTROLDETAILS details = Details(slot, transfer, values);
     const MMRESULT result = mixerGetControlDetailsA(reinterpret_cast<HMIXEROBJ>(FMixer), &details,
                                                     MIXER_GETCONTROLDETAILSF_VALUE);
     if (result != MMSYSERR_NOERROR)
@@ -188,20 +200,10 @@ void TMidiMixer::WriteControl(TMixerControlType slot, DWORD channels) {
     const DWORD transfer = TransferChannels(slot, channels);
     std::array<MIXERCONTROLDETAILS_UNSIGNED, WriteBufferValues> buffer{};
     std::vector<MIXERCONTROLDETAILS_UNSIGNED> wide;
-    MIXERCONTROLDETAILS_UNSIGNED* values = buffer.data();
-    if (transfer > WriteBufferValues) {
-        wide.resize(transfer);
-        values = wide.data();
-    }
+    MIXERCONTROLDETAILS_UNSIGNED* values = Room(buffer, wide, transfer);
     values[0].dwValue = static_cast<DWORD>(FValues[slot][0]);
     values[1].dwValue = static_cast<DWORD>(FValues[slot][1]);
-    MIXERCONTROLDETAILS details{};
-    details.cbStruct = sizeof(MIXERCONTROLDETAILS);
-    details.dwControlID = FControls[slot].dwControlID;
-    details.cChannels = transfer;
-    details.cMultipleItems = FControls[slot].cMultipleItems;
-    details.cbDetails = sizeof(MIXERCONTROLDETAILS_UNSIGNED);
-    details.paDetails = values;
+    MIXERCONTROLDETAILS details = Details(slot, transfer, values);
     const MMRESULT result = mixerSetControlDetails(reinterpret_cast<HMIXEROBJ>(FMixer), &details,
                                                    MIXER_SETCONTROLDETAILSF_VALUE);
     if (result != MMSYSERR_NOERROR)

@@ -79,6 +79,8 @@ private:
     void ControlChanged(DWORD controlId);
     DWORD SlotChannels(TMixerControlType slot) const;
     DWORD TransferChannels(TMixerControlType slot, DWORD channels) const;
+    MIXERCONTROLDETAILS Details(TMixerControlType slot, DWORD transfer,
+                                MIXERCONTROLDETAILS_UNSIGNED* values) const;
     std::string ProductName() const;
 
     ui::IApplication& FApplication;
