@@ -39,6 +39,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
             options.Mixer = value("--mixer");
         else if (is("--registry"))
             options.Registry = value("--registry");
+        else if (is("--dump-skin"))
+            options.DumpSkin = value("--dump-skin");
         else
             throw Exception("Unknown option \"" + argument + "\"; see --help");
     }
@@ -54,6 +56,7 @@ std::string UsageText() {
            "                         quad, uniform and nocard (also KESTRELWAVE_MIXER)\n"
            "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
            "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
+           "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"
            "  --help                 this text\n"
            "  --version              the program's version\n";
 }

@@ -8,6 +8,7 @@
 struct TCommandLine {
     std::string Mixer;    // --mixer, KESTRELWAVE_MIXER
     std::string Registry; // --registry, KESTRELWAVE_REGISTRY; empty: the default file
+    std::string DumpSkin; // --dump-skin: write the skin's images there and end
     bool Help = false;
     bool Version = false;
 };

@@ -2,7 +2,6 @@
 // end, FormDestroy before the components go.
 #include "app/unMain.h"
 
-#include "skin/artwork/TrayIcons.h"
 
 namespace {
 
@@ -32,8 +31,8 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
                       miMinimizeClick();
                   }};
     N2 = {"N2", "-", true, {}};
-    // Mute, the external mixer, the options and the about box come with their handlers.
-    miMute = {"miMute", "Mute", false, {}};
+    miMute = {"miMute", "Mute", true, [this] { miMuteClick(); }};
+    // The external mixer, the options and the about box come with their handlers.
     miMixer = {"miMixer", "Mixer", false, {}};
     miOptions = {"miOptions", "Options...", false, {}};
     N3 = {"N3", "-", true, {}};
@@ -49,9 +48,11 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     Mixer->BeginLoading();
     Mixer->SetActive(false);
     Mixer->SetMidiDeviceID(-2);
+    Mixer->OnControlChange = [this](TMidiMixer& sender, TMixerControlType control) {
+        MixerControlChange(sender, control);
+    };
     Mixer->Loaded();
 
-    artwork::AddTrayIcons(ilOriginal, ilMuted);
     TrayIcon = Application.CreateTrayIcon();
     TrayIcon->SetHint("Kestrelwave");
     TrayIcon->SetPopupMenu(&MainMenu);

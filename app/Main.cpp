@@ -9,6 +9,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
 #include "platform/winmm/DriverSelection.h"
+#include "skin/SkinDump.h"
 
 namespace {
 
@@ -33,6 +34,11 @@ int main(int argc, char** argv) {
         }
         if (options.Version) {
             std::cout << "kestrelwave " KESTRELWAVE_VERSION "\n";
+            return 0;
+        }
+        if (!options.DumpSkin.empty()) {
+            const int written = DumpSkin(options.DumpSkin);
+            std::cout << written << " images written to " << options.DumpSkin << "\n";
             return 0;
         }
         driver = winmm::CreateMixerDriver(options.Mixer);

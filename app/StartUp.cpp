@@ -92,6 +92,9 @@ void TfmMain::FormCreate() {
     FIndicatorBkgColor = ReadColor("FIndicatorBkgColor", layout::DefaultIndicatorBkgColor);
     FIndicatorFrgColor = ReadColor("FIndicatorFrgColor", layout::DefaultIndicatorFrgColor);
 
+    Prepare({FBkgColor, FPresetsColor, FSliderColor, FHighColor, FMidColor, FLowColor,
+             FIndicatorBkgColor, FIndicatorFrgColor});
+
     StoreMode = false;
 
     // A mixer that cannot be opened is no reason to stop: the ranges not yet set stay zero.
@@ -122,6 +125,7 @@ void TfmMain::FormCreate() {
     FWindow->SetBounds(FWindow->Left(), FWindow->Top(), 80, 134);
     ApplyWindowShape();
     PlaceWindow();
+    RefreshDisplay();
 
     tmStartUp->SetEnabled(FStartMinimized);
 }

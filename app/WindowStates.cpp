@@ -42,6 +42,6 @@ void TfmMain::miMinimizeClick() {
         RestoreWindow();
 }
 
-void TfmMain::miExitClick() {
-    FWindow->Close();
-}
+void TfmMain::miMuteClick() { ToggleMute(); }
+
+void TfmMain::miExitClick() { FWindow->Close(); }

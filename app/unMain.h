@@ -14,8 +14,10 @@
 #include "platform/gdi/Region.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Application.h"
+#include "skin/SkinImages.h"
 
-class TfmMain {
+// The skin's images are the form's own, under the names they have in the behaviour.
+class TfmMain : public TSkinImages {
 public:
     // Builds the form and its components as its resource declares them, then runs FormCreate.
     TfmMain(ui::IApplication& application, reg::IRegistryStore& registry);
@@ -53,9 +55,39 @@ public:
     void miMinimizeClick();
     void miExitClick();
 
-    // Skin composition and window shape.
+    // Control state and mixer synchronisation.
+    void ReadMixerState();
+    void ApplyToMixer();
+    void ToggleMute();
+    void Normalize();
+    void MixerControlChange(TMidiMixer& sender, TMixerControlType control);
+    // Whether the mixer still exists and has the control.
+    bool Has(TMixerControlType control) const { return Mixer && Mixer->HasControl(control); }
+
+    // Skin composition, recolouring and window shape.
     void ApplyWindowShape();
     void FormPaint(ui::ICanvas& canvas);
+    void RefreshDisplay();
+    void RebuildVolumeImages();
+    void DrawDial();
+    void SetBkgColor(gdi::TColor value);
+    void SetPresetsColor(gdi::TColor value);
+    void SetSliderColor(gdi::TColor value);
+    void SetHighColor(gdi::TColor value);
+    void SetMidColor(gdi::TColor value);
+    void SetLowColor(gdi::TColor value);
+    void SetIndicatorBkgColor(gdi::TColor value);
+    void SetIndicatorFrgColor(gdi::TColor value);
+
+    // Indicator and knobs.
+    void DrawIndicatorText(const std::string& text);
+    void ShowTreble(bool erase, bool save, bool draw, bool readout);
+    void ShowBass(bool erase, bool save, bool draw, bool readout);
+    void ShowVolume(bool erase, bool save, bool draw, bool readout);
+    void ShowMuted();
+
+    // Menu commands.
+    void miMuteClick();
 
     // The platform the window lives on.
     ui::IApplication& Application;
@@ -69,9 +101,6 @@ public:
     std::unique_ptr<ui::ITimer> tmStartUp;
     ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, N3, miAbout, N1, miExit;
     ui::TPopupMenu MainMenu;
-    gdi::TImageList ilOriginal{16, 16};
-    gdi::TImageList ilMuted{16, 16};
-    gdi::TBitmap24 imBuffer{80, 134};
 
     // Options, as stored in the registry under the same names.
     bool FStartMinimized = false;
@@ -104,8 +133,14 @@ public:
     std::uint16_t BassMin = 0, BassMax = 0, BassStep = 0;
     bool FMuted = false;
 
-    // Flags of the tray click decision and the store latch.
+    // Knob positions in window pixels, and where each knob was last drawn.
+    std::int32_t VolumeX = 0, VolumeY = 0, TrebleX = 0, BassX = 0;
+    std::int32_t DrawnVolumeX = 0, DrawnVolumeY = 0, DrawnTrebleX = 0, DrawnBassX = 0;
+
+    // Flags of the tray click decision, the left button held over the window, and the store
+    // latch.
     bool TraySecondClick = false;
+    bool MouseIsDown = false;
     bool StoreMode = false;
 
     // The part of the window shape that the program still owns once the shape is handed over.

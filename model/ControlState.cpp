@@ -1,0 +1,96 @@
+// Control state and mixer synchronisation: knob positions from the mixer's cached values and
+// back, mute, normalize, and the reaction to the mixer's change notifications.
+#include "app/unMain.h"
+#include "model/VolumeMapping.h"
+
+namespace {
+
+TVolumeRange VolumeRange(const TfmMain& form) {
+    return {form.VolumeMin, form.VolumeMax, form.VolumeStep};
+}
+
+} // namespace
+
+void TfmMain::ReadMixerState() {
+    TrebleX = Has(mcTreble)
+                  ? ToneKnobFromValue(Mixer->GetControlValue(mcTreble, 0), TrebleMin, TrebleStep)
+                  : ToneWithoutControl;
+    BassX = Has(mcBass) ? ToneKnobFromValue(Mixer->GetControlValue(mcBass, 0), BassMin, BassStep)
+                        : ToneWithoutControl;
+    if (Has(mcMasterVolume)) {
+        const TKnob knob = VolumeKnobFromChannels(Mixer->GetControlValue(mcMasterVolume, 0),
+                                                  Mixer->GetControlValue(mcMasterVolume, 1),
+                                                  VolumeRange(*this), FReverse);
+        VolumeX = knob.X;
+        VolumeY = knob.Y;
+    } else {
+        VolumeX = VolumeXWithoutControl;
+        VolumeY = PadCentreY;
+    }
+    if (Has(mcMasterMute))
+        FMuted = Mixer->GetControlValue(mcMasterMute, 0) != Mixer->ControlMin(mcMasterMute);
+}
+
+void TfmMain::ApplyToMixer() {
+    if (Has(mcTreble)) {
+        const std::int32_t v = ToneValueFromKnob(TrebleX, TrebleMin, TrebleStep);
+        Mixer->SetStereoValue(mcTreble, {v, v});
+    }
+    if (Has(mcBass)) {
+        const std::int32_t v = ToneValueFromKnob(BassX, BassMin, BassStep);
+        Mixer->SetStereoValue(mcBass, {v, v});
+    }
+    if (Has(mcMasterVolume))
+        Mixer->SetStereoValue(mcMasterVolume,
+                              ChannelsFromVolumeKnob({VolumeX, VolumeY}, VolumeRange(*this), FReverse));
+    if (Has(mcMasterMute))
+        Mixer->SetControlValue(mcMasterMute, 0,
+                               FMuted ? Mixer->ControlMax(mcMasterMute)
+                                      : Mixer->ControlMin(mcMasterMute));
+}
+
+void TfmMain::ToggleMute() {
+    if (!Has(mcMasterMute))
+        return;
+    FMuted = !FMuted;
+    Mixer->SetControlValue(mcMasterMute, 0,
+                           FMuted ? Mixer->ControlMax(mcMasterMute) : Mixer->ControlMin(mcMasterMute));
+}
+
+void TfmMain::Normalize() {
+    auto halfRange = [](std::uint16_t max, std::uint16_t min) {
+        return (static_cast<std::int32_t>(max) - min) / 2;
+    };
+    if (FNormalizeTreble && Has(mcTreble)) {
+        const std::int32_t v = halfRange(TrebleMax, TrebleMin);
+        Mixer->SetStereoValue(mcTreble, {v, v});
+    }
+    if (FNormalizeBass && Has(mcBass)) {
+        const std::int32_t v = halfRange(BassMax, BassMin);
+        Mixer->SetStereoValue(mcBass, {v, v});
+    }
+    if (FNormalizeBalance && Has(mcMasterVolume)) {
+        const std::int32_t m = (Mixer->GetControlValue(mcMasterVolume, 0) +
+                                Mixer->GetControlValue(mcMasterVolume, 1)) /
+                               2;
+        Mixer->SetStereoValue(mcMasterVolume, {m, m});
+    }
+    if (FNormalizeVolume && Has(mcMasterVolume))
+        Mixer->SetStereoValue(mcMasterVolume,
+                              NormalizedVolume(Mixer->GetControlValue(mcMasterVolume, 0),
+                                               Mixer->GetControlValue(mcMasterVolume, 1),
+                                               VolumeMin, VolumeMax));
+}
+
+void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
+    // While the button is held, the pointer owns the knobs, so the echo of its own writes
+    // cannot pull them back.
+    if (MouseIsDown)
+        return;
+    ReadMixerState();
+    ShowTreble(true, true, true, false);
+    ShowBass(true, true, true, false);
+    ShowVolume(true, true, true, false);
+    ShowMuted();
+    FWindow->Repaint();
+}

@@ -1,0 +1,121 @@
+// The indicator and the three knobs: text in the dot-matrix character set, knobs moved with
+// their save-under buffers, the readouts, and the mute appearance.
+#include "skin/Indicator.h"
+
+#include "app/unMain.h"
+#include "model/VolumeMapping.h"
+#include "platform/ui/Text1252.h"
+#include "skin/SkinRects.h"
+
+std::string IndicatorText(const std::string& text) {
+    std::string places = ui::UpperCase1252(ui::Utf8ToWindows1252(text));
+    places.resize(IndicatorPlaces, ' ');
+    return places;
+}
+
+void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
+                         const std::string& places, gdi::TColor background) {
+    buffer.Fill(SkinRects[rcIndicator], background);
+    for (int k = 0; k < IndicatorPlaces; ++k) {
+        const int code = static_cast<unsigned char>(places[k]);
+        if (code < 32 || code > 95)
+            continue;
+        const int gx = 5 * ((code - 32) % 32), gy = 8 * ((code - 32) / 32);
+        gdi::CopyRect(buffer, 8 + 5 * k, 16, charset, {gx, gy, gx + 4, gy + 7});
+    }
+}
+
+std::string ToneReadout(const std::string& label, std::int32_t value, std::uint16_t min,
+                        std::uint16_t max) {
+    const std::int32_t divisor = (static_cast<std::int32_t>(max) - min) / 29;
+    const std::int32_t decibels = divisor == 0 ? 0 : value / divisor - 14;
+    return label + " " + std::to_string(decibels) + " @B";
+}
+
+std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t min,
+                          std::uint16_t max) {
+    const std::int32_t span = static_cast<std::int32_t>(max) - min;
+    const std::int32_t percent =
+        span == 0 ? 0 : RoundHalfEven(static_cast<double>((left + right) * 50) / span);
+    return "Volume " + std::to_string(percent);
+}
+
+void TfmMain::DrawIndicatorText(const std::string& text) {
+    DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
+    FWindow->CopyToScreen(SkinRects[rcIndicator], imBuffer);
+}
+
+namespace {
+
+// One knob of a tone track: lift it from where it was drawn, save what lies under its new place,
+// draw it there.
+void MoveSliderKnob(TfmMain& form, gdi::TBitmap24& saved, std::int32_t& drawnX, std::int32_t x,
+                    int top, bool erase, bool save, bool draw) {
+    if (erase)
+        gdi::CopyRect(form.imBuffer, drawnX - 4, top, saved, saved.Bounds());
+    if (save)
+        gdi::CopyRect(saved, 0, 0, form.imBuffer, {x - 4, top, x + 3, top + 7});
+    if (draw)
+        form.ilKnob.Draw(form.imBuffer, x - 4, top, 0);
+    drawnX = x;
+}
+
+} // namespace
+
+void TfmMain::ShowTreble(bool erase, bool save, bool draw, bool readout) {
+    if (!Has(mcTreble))
+        return;
+    MoveSliderKnob(*this, imTrebleRem, DrawnTrebleX, TrebleX, SkinRects[rcTreble].Top, erase,
+                   save, draw);
+    if (readout)
+        DrawIndicatorText(
+            ToneReadout("Treble", Mixer->GetControlValue(mcTreble, 0), TrebleMin, TrebleMax));
+}
+
+void TfmMain::ShowBass(bool erase, bool save, bool draw, bool readout) {
+    if (!Has(mcBass))
+        return;
+    MoveSliderKnob(*this, imBassRem, DrawnBassX, BassX, SkinRects[rcBass].Top, erase, save,
+                   draw);
+    if (readout)
+        DrawIndicatorText(ToneReadout("Bass", Mixer->GetControlValue(mcBass, 0), BassMin, BassMax));
+}
+
+void TfmMain::ShowVolume(bool erase, bool save, bool draw, bool readout) {
+    if (!Has(mcMasterVolume))
+        return;
+    if (erase)
+        gdi::CopyRect(imBuffer, DrawnVolumeX - 3, DrawnVolumeY - 3, imVolumeRem,
+                      imVolumeRem.Bounds());
+    if (save)
+        gdi::CopyRect(imVolumeRem, 0, 0, imBuffer,
+                      {VolumeX - 3, VolumeY - 3, VolumeX + 4, VolumeY + 4});
+    if (draw)
+        ilKnob.Draw(imBuffer, VolumeX - 3, VolumeY - 3, 0);
+    DrawnVolumeX = VolumeX;
+    DrawnVolumeY = VolumeY;
+    if (readout)
+        DrawIndicatorText(VolumeReadout(Mixer->GetControlValue(mcMasterVolume, 0),
+                                        Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin,
+                                        VolumeMax));
+}
+
+void TfmMain::ShowMuted() {
+    if (!Has(mcMasterMute))
+        return;
+    ShowTreble(true, false, false, false);
+    ShowBass(true, false, false, false);
+    ShowVolume(true, false, false, false);
+    DrawDial();
+    if (FMuted)
+        ShowMutedTrayIcon();
+    else
+        ShowNormalTrayIcon();
+    ShowTreble(false, true, true, false);
+    ShowBass(false, true, true, false);
+    ShowVolume(false, true, true, false);
+    if (FMuted)
+        DrawIndicatorText("Muted");
+    else
+        ShowVolume(true, true, true, true);
+}
