@@ -5,7 +5,7 @@ BUILD := build
 SANITIZE_BUILD := build-asan
 JOBS := $(shell nproc)
 
-.PHONY: all deps build run demo test test-main test-sanitize clean
+.PHONY: all deps build run demo test bench clean
 
 all: build
 
@@ -35,6 +35,9 @@ test: build
 	@echo "== unit and integration tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

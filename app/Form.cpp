@@ -2,7 +2,6 @@
 // end, FormDestroy before the components go.
 #include "app/unMain.h"
 
-
 namespace {
 
 void Guarded(ui::IApplication& application, void (TfmMain::*handler)(), TfmMain& form) {
@@ -31,7 +30,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
                       miMinimizeClick();
                   }};
     N2 = {"N2", "-", true, {}};
-    miMute = {"miMute", "Mute", true, [this] { miMuteClick(); }};
+    miMute = {"miMute", "Mute", true, [this] {
+                  miMuteClick();
+              }};
     // The external mixer, the options and the about box come with their handlers.
     miMixer = {"miMixer", "Mixer", false, {}};
     miOptions = {"miOptions", "Options...", false, {}};

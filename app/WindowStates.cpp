@@ -42,6 +42,10 @@ void TfmMain::miMinimizeClick() {
         RestoreWindow();
 }
 
-void TfmMain::miMuteClick() { ToggleMute(); }
+void TfmMain::miMuteClick() {
+    ToggleMute();
+}
 
-void TfmMain::miExitClick() { FWindow->Close(); }
+void TfmMain::miExitClick() {
+    FWindow->Close();
+}

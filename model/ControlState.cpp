@@ -41,8 +41,8 @@ void TfmMain::ApplyToMixer() {
         Mixer->SetStereoValue(mcBass, {v, v});
     }
     if (Has(mcMasterVolume))
-        Mixer->SetStereoValue(mcMasterVolume,
-                              ChannelsFromVolumeKnob({VolumeX, VolumeY}, VolumeRange(*this), FReverse));
+        Mixer->SetStereoValue(mcMasterVolume, ChannelsFromVolumeKnob({VolumeX, VolumeY},
+                                                                     VolumeRange(*this), FReverse));
     if (Has(mcMasterMute))
         Mixer->SetControlValue(mcMasterMute, 0,
                                FMuted ? Mixer->ControlMax(mcMasterMute)
@@ -54,7 +54,8 @@ void TfmMain::ToggleMute() {
         return;
     FMuted = !FMuted;
     Mixer->SetControlValue(mcMasterMute, 0,
-                           FMuted ? Mixer->ControlMax(mcMasterMute) : Mixer->ControlMin(mcMasterMute));
+                           FMuted ? Mixer->ControlMax(mcMasterMute)
+                                  : Mixer->ControlMin(mcMasterMute));
 }
 
 void TfmMain::Normalize() {
@@ -78,8 +79,8 @@ void TfmMain::Normalize() {
     if (FNormalizeVolume && Has(mcMasterVolume))
         Mixer->SetStereoValue(mcMasterVolume,
                               NormalizedVolume(Mixer->GetControlValue(mcMasterVolume, 0),
-                                               Mixer->GetControlValue(mcMasterVolume, 1),
-                                               VolumeMin, VolumeMax));
+                                               Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin,
+                                               VolumeMax));
 }
 
 void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {

@@ -27,8 +27,7 @@ TKnob VolumeKnobFromChannels(std::int32_t left, std::int32_t right, const TVolum
         x = n * x / h;
         y = n * y / h;
     }
-    return {RoundHalfEven(x) / range.Step + PadCentreX,
-            PadCentreY - RoundHalfEven(y) / range.Step};
+    return {RoundHalfEven(x) / range.Step + PadCentreX, PadCentreY - RoundHalfEven(y) / range.Step};
 }
 
 TStereoValue ChannelsFromVolumeKnob(TKnob knob, const TVolumeRange& range, bool reverse) {

@@ -65,8 +65,8 @@ void MoveSliderKnob(TfmMain& form, gdi::TBitmap24& saved, std::int32_t& drawnX, 
 void TfmMain::ShowTreble(bool erase, bool save, bool draw, bool readout) {
     if (!Has(mcTreble))
         return;
-    MoveSliderKnob(*this, imTrebleRem, DrawnTrebleX, TrebleX, SkinRects[rcTreble].Top, erase,
-                   save, draw);
+    MoveSliderKnob(*this, imTrebleRem, DrawnTrebleX, TrebleX, SkinRects[rcTreble].Top, erase, save,
+                   draw);
     if (readout)
         DrawIndicatorText(
             ToneReadout("Treble", Mixer->GetControlValue(mcTreble, 0), TrebleMin, TrebleMax));
@@ -75,8 +75,7 @@ void TfmMain::ShowTreble(bool erase, bool save, bool draw, bool readout) {
 void TfmMain::ShowBass(bool erase, bool save, bool draw, bool readout) {
     if (!Has(mcBass))
         return;
-    MoveSliderKnob(*this, imBassRem, DrawnBassX, BassX, SkinRects[rcBass].Top, erase, save,
-                   draw);
+    MoveSliderKnob(*this, imBassRem, DrawnBassX, BassX, SkinRects[rcBass].Top, erase, save, draw);
     if (readout)
         DrawIndicatorText(ToneReadout("Bass", Mixer->GetControlValue(mcBass, 0), BassMin, BassMax));
 }

@@ -23,8 +23,7 @@ gdi::TColor Between(gdi::TColor from, gdi::TColor to, int step) {
                     Blend(gdi::BlueOf(from), gdi::BlueOf(to), step));
 }
 
-void ColourWhere(const gdi::TBitmap24& pre, gdi::TBitmap24& charset, gdi::TColor color,
-                 bool ink) {
+void ColourWhere(const gdi::TBitmap24& pre, gdi::TBitmap24& charset, gdi::TColor color, bool ink) {
     const std::uint8_t bytes[3] = {gdi::BlueOf(color), gdi::GreenOf(color), gdi::RedOf(color)};
     for (int y = 0; y < pre.Height(); ++y) {
         const std::uint8_t* from = pre.ScanLine(y);
@@ -44,7 +43,8 @@ void Colorize(const gdi::TBitmap24& pre, gdi::TBitmap24& working, gdi::TColor co
         const std::uint8_t* from = pre.ScanLine(y);
         std::uint8_t* to = working.ScanLine(y);
         for (int i = 0; i < working.Width() * 3; ++i)
-            to[i] = static_cast<std::uint8_t>(std::min(255, RoundHalfEven(from[i] * factors[i % 3])));
+            to[i] =
+                static_cast<std::uint8_t>(std::min(255, RoundHalfEven(from[i] * factors[i % 3])));
     }
 }
 

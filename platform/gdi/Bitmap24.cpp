@@ -1,6 +1,7 @@
 // Pixel access, fills, copies, masked drawing and ellipses on 24-bit bitmaps.
 #include "platform/gdi/Bitmap24.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -110,17 +111,29 @@ std::vector<std::pair<int, int>> EllipseSpans(const TRect& bounds) {
 
 void Ellipse(TBitmap24& dest, const TRect& bounds, TColor pen, TColor brush) {
     const auto spans = EllipseSpans(bounds);
-    auto inside = [&](int row, int x) {
-        return row >= 0 && row < int(spans.size()) && x >= spans[row].first &&
-               x < spans[row].second;
-    };
-    for (int row = 0; row < int(spans.size()); ++row) {
+    const int rows = static_cast<int>(spans.size());
+    for (int row = 0; row < rows; ++row) {
+        const auto [first, last] = spans[row];
+        if (last <= first)
+            continue;
+        // A pixel is on the edge unless its neighbours on all four sides are in the figure: the
+        // inside of a row is what the rows above and below also cover, less its two ends.
+        int from = first + 1, to = last - 1;
+        for (int other : {row - 1, row + 1}) {
+            if (other < 0 || other >= rows) {
+                to = from;
+                break;
+            }
+            from = std::max(from, spans[other].first);
+            to = std::min(to, spans[other].second);
+        }
         const int y = bounds.Top + row;
-        for (int x = spans[row].first; x < spans[row].second; ++x) {
-            // A pixel with a neighbour outside the figure is on its edge.
-            const bool edge = x == spans[row].first || x == spans[row].second - 1 ||
-                              !inside(row - 1, x) || !inside(row + 1, x);
-            dest.SetPixel(x, y, edge ? pen : brush);
+        if (to > from) {
+            dest.Fill({first, y, from, y + 1}, pen);
+            dest.Fill({from, y, to, y + 1}, brush);
+            dest.Fill({to, y, last, y + 1}, pen);
+        } else {
+            dest.Fill({first, y, last, y + 1}, pen);
         }
     }
 }

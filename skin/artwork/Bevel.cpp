@@ -23,8 +23,7 @@ void Bevel(gdi::TBitmap24& image, const gdi::TRect& area, const TShape& shape,
         std::vector<char> next = inside;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
-                if (!in(x, y) ||
-                    in(x - 1, y) + in(x + 1, y) + in(x, y - 1) + in(x, y + 1) == 4)
+                if (!in(x, y) || in(x - 1, y) + in(x + 1, y) + in(x, y - 1) + in(x, y + 1) == 4)
                     continue;
                 next[y * width + x] = 0;
                 // The outward direction, from the outside pixels around it: smooth on curves.
@@ -43,8 +42,9 @@ void Bevel(gdi::TBitmap24& image, const gdi::TRect& area, const TShape& shape,
                 const int base = image.Pixel(area.Left + x, area.Top + y) & 0xFF;
                 const int target = facing > 0 ? ring.TopLeft : ring.BottomRight;
                 const double weight = std::min(1.0, std::fabs(facing) * 1.5);
-                image.SetPixel(area.Left + x, area.Top + y,
-                               Grey(static_cast<int>(std::lround(base + (target - base) * weight))));
+                image.SetPixel(
+                    area.Left + x, area.Top + y,
+                    Grey(static_cast<int>(std::lround(base + (target - base) * weight))));
             }
         inside = std::move(next);
     }

@@ -36,7 +36,9 @@ void DrawButton(gdi::TBitmap24& image, const gdi::TRect& cell, const TShape& sha
 }
 
 TShape Whole(const gdi::TRect& cell) {
-    return [cell](int x, int y) { return cell.Contains(x, y); };
+    return [cell](int x, int y) {
+        return cell.Contains(x, y);
+    };
 }
 
 // The corner buttons beside the dial: a square with softened corners, less what lies within 38
@@ -96,7 +98,9 @@ gdi::TBitmap24 NormalizeButton(bool pressed) {
     return button;
 }
 
-gdi::TBitmap24 NormalizeMask() { return MaskOf(CornerButton(5, 59)); }
+gdi::TBitmap24 NormalizeMask() {
+    return MaskOf(CornerButton(5, 59));
+}
 
 gdi::TBitmap24 MuteButton(bool pressed) {
     gdi::TBitmap24 button(14, 14);
@@ -106,6 +110,8 @@ gdi::TBitmap24 MuteButton(bool pressed) {
     return button;
 }
 
-gdi::TBitmap24 MuteMask() { return MaskOf(CornerButton(61, 59)); }
+gdi::TBitmap24 MuteMask() {
+    return MaskOf(CornerButton(61, 59));
+}
 
 } // namespace artwork

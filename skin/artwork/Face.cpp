@@ -47,7 +47,9 @@ void DrawTitle(gdi::TBitmap24& face, int left, int top, int grey, int shadow) {
     }
 }
 
-bool InRect(const gdi::TRect& r, int x, int y) { return r.Contains(x, y); }
+bool InRect(const gdi::TRect& r, int x, int y) {
+    return r.Contains(x, y);
+}
 
 // A track of height 7 with round ends, under one of the tone sliders.
 TShape Groove(const gdi::TRect& track) {
@@ -61,7 +63,9 @@ TShape Groove(const gdi::TRect& track) {
 }
 
 TShape Disc(double cx, double cy, double radius) {
-    return [=](int x, int y) { return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius; };
+    return [=](int x, int y) {
+        return std::hypot(x + 0.5 - cx, y + 0.5 - cy) <= radius;
+    };
 }
 
 } // namespace
@@ -72,7 +76,9 @@ gdi::TBitmap24 WindowFace() {
 
     gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
     shape.Union(gdi::TRegion::Ellipse({0, 54, 81, 135}));
-    const TShape window = [&](int x, int y) { return x < 80 && y < 134 && shape.Contains(x, y); };
+    const TShape window = [&](int x, int y) {
+        return x < 80 && y < 134 && shape.Contains(x, y);
+    };
     Bevel(face, face.Bounds(), window, {{255, 64}, {228, 128}});
 
     // The title band, sunken, with the name in light letters and a soft shadow.

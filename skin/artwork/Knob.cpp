@@ -43,6 +43,8 @@ gdi::TBitmap24 KnobMask() {
     return mask;
 }
 
-gdi::TBitmap24 DialMask() { return DiscMask(64); }
+gdi::TBitmap24 DialMask() {
+    return DiscMask(64);
+}
 
 } // namespace artwork

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QWindow>
 
@@ -12,24 +11,12 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtTrayIcon.h"
+#include "tests/qt/QtTestApp.h"
 
 namespace {
 
 qtui::TQtApplication& App() {
-    static int argc = 1;
-    static char name[] = "qt_tests";
-    static char* argv[] = {name, nullptr};
-    static qtui::TQtApplication application(argc, argv);
-    return application;
-}
-
-// Runs the event loop until the condition holds or two seconds have passed.
-bool ProcessUntil(const std::function<bool()>& condition) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition() && clock.elapsed() < 2000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return condition();
+    return QtTestApp();
 }
 
 class QtLayer : public testing::Test {
