@@ -75,4 +75,10 @@ TfmMain::~TfmMain() {
     // A window that was never closed still has its mixer open; destroying it closes the device.
     FWindow->OnPaint = nullptr;
     FWindow->OnCloseQuery = nullptr;
+    FWindow->OnMouseDown = nullptr;
+    FWindow->OnMouseMove = nullptr;
+    FWindow->OnMouseUp = nullptr;
+    FWindow->OnMouseLeave = nullptr;
+    Application.OnHint = nullptr;
+    Application.OnMinimize = nullptr;
 }

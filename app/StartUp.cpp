@@ -58,6 +58,8 @@ void TfmMain::FormCreate() {
         return;
     }
 
+    Application.OnHint = [this] { ShowApplicationHint(); };
+    Application.OnMinimize = [this] { AppMinimize(); };
     Application.SetHelpFile(HelpFileOf(Application.ExeName()));
     LoadPresetNames();
 

@@ -35,6 +35,22 @@ void TfmMain::RestoreWindow() {
     FStartMinimized = false;
 }
 
+void TfmMain::AppMinimize() {
+    FWindow->Hide();
+    miMinimize.Caption = "Restore";
+}
+
+void TfmMain::ShowApplicationHint() {
+    const std::string hint = Application.Hint();
+    if (!hint.empty() && !MouseIsDown)
+        DrawIndicatorText(hint);
+}
+
+void TfmMain::WindowPointerLeave() {
+    if (!MouseIsDown)
+        DrawIndicatorText("Kestrelwave");
+}
+
 void TfmMain::miMinimizeClick() {
     if (miMinimize.Caption != "Restore")
         MinimizeToTray();

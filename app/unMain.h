@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "input/HitRegions.h"
 #include "mixer/cmpMidiMixer.h"
 #include "platform/gdi/Bitmap24.h"
 #include "platform/gdi/ImageList.h"
@@ -54,6 +55,9 @@ public:
     void RestoreWindow();
     void miMinimizeClick();
     void miExitClick();
+    void AppMinimize();
+    void ShowApplicationHint();
+    void WindowPointerLeave();
 
     // Control state and mixer synchronisation.
     void ReadMixerState();
@@ -79,6 +83,9 @@ public:
     void SetIndicatorBkgColor(gdi::TColor value);
     void SetIndicatorFrgColor(gdi::TColor value);
 
+    // Drawing a button released or pressed: the minimize, store, preset and corner buttons.
+    void DrawButton(THitRegion button, bool pressed);
+
     // Indicator and knobs.
     void DrawIndicatorText(const std::string& text);
     void ShowTreble(bool erase, bool save, bool draw, bool readout);
@@ -88,6 +95,19 @@ public:
 
     // Menu commands.
     void miMuteClick();
+
+    // Presets.
+    void StorePreset(int n);
+    void RecallPreset(int n);
+
+    // Hit regions, pointer mappings and gestures.
+    std::string HintOf(THitRegion region) const;
+    void SetTrebleFromX(int x);
+    void SetBassFromX(int x);
+    void SetVolumeFromPoint(int x, int y);
+    void FormMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+    void FormMouseMove(ui::TShiftState shift, int x, int y);
+    void FormMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
 
     // The platform the window lives on.
     ui::IApplication& Application;
@@ -142,6 +162,10 @@ public:
     bool TraySecondClick = false;
     bool MouseIsDown = false;
     bool StoreMode = false;
+    // Regions of the latest press, move with the button held, release, hover, and of the hint
+    // for which the tooltip was last restarted.
+    THitRegion PressedRegion = hrDrag, DragOverRegion = hrDrag, ReleaseRegion = hrDrag,
+               HoverRegion = hrDrag, HintRegion = hrDrag;
 
     // The part of the window shape that the program still owns once the shape is handed over.
     std::optional<gdi::TRegion> FShapeEllipse;

@@ -12,18 +12,44 @@ void DrawCell(TfmMain& form, const gdi::TBitmap24& strip, TSkinRect cell, TSkinR
 }
 
 void DrawPresetButtonsReleased(TfmMain& form) {
-    DrawCell(form, form.imPresets, rcPreset1Up, rcPreset1);
-    DrawCell(form, form.imPresets, rcPreset2Up, rcPreset2);
-    DrawCell(form, form.imPresets, rcPreset3Up, rcPreset3);
-    DrawCell(form, form.imPresets, rcPreset4Up, rcPreset4);
+    for (THitRegion preset : {hrPreset1, hrPreset2, hrPreset3, hrPreset4})
+        form.DrawButton(preset, false);
 }
 
 void DrawCornerButtonsReleased(TfmMain& form) {
-    form.ilNormalize.Draw(form.imBuffer, NormalizeLeft, NormalizeTop, 0);
-    form.ilMute.Draw(form.imBuffer, MuteLeft, MuteTop, 0);
+    form.DrawButton(hrNormalize, false);
+    form.DrawButton(hrMute, false);
 }
 
 } // namespace
+
+void TfmMain::DrawButton(THitRegion button, bool pressed) {
+    switch (button) {
+    case hrMinimize:
+        DrawCell(*this, imMinimize, pressed ? rcMinimizeDown : rcMinimizeUp, rcMinimize);
+        break;
+    case hrStore:
+        DrawCell(*this, imPresets, pressed ? rcStoreDown : rcStoreUp, rcStore);
+        break;
+    case hrPreset1:
+    case hrPreset2:
+    case hrPreset3:
+    case hrPreset4: {
+        const int index = PresetOf(button) - 1;
+        const auto cell = static_cast<TSkinRect>(rcPreset1Up + 2 * index + (pressed ? 1 : 0));
+        DrawCell(*this, imPresets, cell, static_cast<TSkinRect>(rcPreset1 + index));
+        break;
+    }
+    case hrNormalize:
+        ilNormalize.Draw(imBuffer, NormalizeLeft, NormalizeTop, pressed ? 1 : 0);
+        break;
+    case hrMute:
+        ilMute.Draw(imBuffer, MuteLeft, MuteTop, pressed ? 1 : 0);
+        break;
+    default:
+        break;
+    }
+}
 
 void TfmMain::DrawDial() {
     ilVolume.Draw(imBuffer, DialLeft, DialTop, FMuted ? 1 : 0);
@@ -34,8 +60,8 @@ void TfmMain::DrawDial() {
 
 void TfmMain::RefreshDisplay() {
     gdi::CopyRect(imBuffer, 0, 0, imBkg, imBkg.Bounds());
-    DrawCell(*this, imMinimize, rcMinimizeUp, rcMinimize);
-    DrawCell(*this, imPresets, rcStoreUp, rcStore);
+    DrawButton(hrMinimize, false);
+    DrawButton(hrStore, false);
     DrawPresetButtonsReleased(*this);
     DrawCornerButtonsReleased(*this);
     ReadMixerState();
@@ -78,8 +104,8 @@ void TfmMain::SetPresetsColor(gdi::TColor value) {
     FPresetsColor = value;
     Colorize(imPrePresets, imPresets, value);
     Colorize(imPreMinimize, imMinimize, value);
-    DrawCell(*this, imMinimize, rcMinimizeUp, rcMinimize);
-    DrawCell(*this, imPresets, StoreMode ? rcStoreDown : rcStoreUp, rcStore);
+    DrawButton(hrMinimize, false);
+    DrawButton(hrStore, StoreMode);
     DrawPresetButtonsReleased(*this);
     FWindow->Repaint();
     WriteColor("FPresetsColor", static_cast<std::int32_t>(value));

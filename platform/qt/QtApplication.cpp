@@ -4,11 +4,13 @@
 
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "platform/qt/Desktop.h"
+#include "platform/qt/QtGuard.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageWindow.h"
 #include "platform/qt/QtTimer.h"
@@ -47,9 +49,11 @@ TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv
     // The window hides into the tray, so a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
     WatchTerminationSignals();
+    SetReportingApplication(this);
 }
 
 TQtApplication::~TQtApplication() {
+    SetReportingApplication(nullptr);
     std::signal(SIGTERM, SIG_DFL);
     std::signal(SIGINT, SIG_DFL);
 }
@@ -144,7 +148,22 @@ bool TQtApplication::GetWorkArea(gdi::TRect& area) const {
 }
 
 std::unique_ptr<ui::IMainWindow> TQtApplication::CreateMainWindow() {
-    return std::make_unique<TQtMainWindow>();
+    return std::make_unique<TQtMainWindow>(*this);
+}
+
+void TQtApplication::TakeUpHint(TQtMainWindow& window) {
+    if (FHintPending)
+        return;
+    FHintPending = true;
+    QTimer::singleShot(0, &window.Widget(), [this, &window] {
+        FHintPending = false;
+        const std::string hint = window.PointerInside() ? window.Hint() : std::string();
+        if (hint == FHint)
+            return;
+        FHint = hint;
+        if (OnHint)
+            Guarded(OnHint);
+    });
 }
 
 std::unique_ptr<ui::ITimer> TQtApplication::CreateTimer() {

@@ -21,6 +21,9 @@ public:
     std::string ExeName() const override;
     void SetShowHint(bool show) override { FShowHint = show; }
     bool ShowHint() const override { return FShowHint; }
+    std::string Hint() const override { return FHint; }
+    // Takes up the window's hint as the application's once the event queue has run empty.
+    void TakeUpHint(class TQtMainWindow& window);
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void HandleException(const std::exception& error) override;
     void Terminate() override;
@@ -43,6 +46,8 @@ private:
     QApplication FApplication;
     std::string FTitle;
     std::string FHelpFile;
+    std::string FHint;
+    bool FHintPending = false;
     bool FShowHint = true;
     bool FTerminated = false;
     ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop

@@ -4,8 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWindow>
 
+#include "platform/qt/QtApplication.h"
+#include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
 
@@ -28,12 +34,48 @@ private:
     QRect FClip;
 };
 
+ui::TMouseButton ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::RightButton:
+        return ui::TMouseButton::mbRight;
+    case Qt::MiddleButton:
+        return ui::TMouseButton::mbMiddle;
+    default:
+        return ui::TMouseButton::mbLeft;
+    }
+}
+
+ui::TShiftState ShiftOf(const QMouseEvent& event) {
+    ui::TShiftState shift = 0;
+    const Qt::KeyboardModifiers keys = event.modifiers();
+    const Qt::MouseButtons buttons = event.buttons();
+    shift |= keys.testFlag(Qt::ShiftModifier) ? ui::ssShift : 0;
+    shift |= keys.testFlag(Qt::AltModifier) ? ui::ssAlt : 0;
+    shift |= keys.testFlag(Qt::ControlModifier) ? ui::ssCtrl : 0;
+    shift |= buttons.testFlag(Qt::LeftButton) ? ui::ssLeft : 0;
+    shift |= buttons.testFlag(Qt::RightButton) ? ui::ssRight : 0;
+    shift |= buttons.testFlag(Qt::MiddleButton) ? ui::ssMiddle : 0;
+    return shift;
+}
+
 } // namespace
 
 TFaceWidget::TFaceWidget(TQtMainWindow& owner)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FOwner(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+bool TFaceWidget::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    if (FOwner.FApplication.ShowHint() && !FOwner.FHint.empty())
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                           QString::fromStdString(FOwner.FHint), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TFaceWidget::paintEvent(QPaintEvent* event) {
@@ -42,13 +84,13 @@ void TFaceWidget::paintEvent(QPaintEvent* event) {
     if (FOwner.FDirectSource)
         canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
     else if (FOwner.OnPaint)
-        FOwner.OnPaint(canvas);
+        Guarded([&] { FOwner.OnPaint(canvas); });
 }
 
 void TFaceWidget::closeEvent(QCloseEvent* event) {
     bool canClose = true;
     if (FOwner.OnCloseQuery)
-        FOwner.OnCloseQuery(canClose);
+        Guarded([&] { FOwner.OnCloseQuery(canClose); });
     if (!canClose) {
         event->ignore();
         return;
@@ -65,7 +107,71 @@ void TFaceWidget::contextMenuEvent(QContextMenuEvent* event) {
     FOwner.FMenu.popup(event->globalPos());
 }
 
-TQtMainWindow::TQtMainWindow() : FWidget(*this) {}
+void TFaceWidget::mousePressEvent(QMouseEvent* event) {
+    FOwner.FPointerInside = true;
+    FOwner.FLeftDown = event->buttons().testFlag(Qt::LeftButton);
+    FOwner.FPointerAtPress = event->globalPosition().toPoint();
+    if (FOwner.OnMouseDown)
+        Guarded([&] {
+            FOwner.OnMouseDown(ButtonOf(event->button()), ShiftOf(*event), event->position().x(),
+                               event->position().y());
+        });
+}
+
+void TFaceWidget::mouseMoveEvent(QMouseEvent* event) {
+    FOwner.FPointerInside = true;
+    FOwner.FLeftDown = event->buttons().testFlag(Qt::LeftButton);
+    if (FOwner.FManualMove && FOwner.FLeftDown)
+        move(event->globalPosition().toPoint() - FOwner.FMoveOffset);
+    if (FOwner.OnMouseMove)
+        Guarded([&] {
+            FOwner.OnMouseMove(ShiftOf(*event), event->position().x(), event->position().y());
+        });
+}
+
+void TFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
+    FOwner.FLeftDown = event->buttons().testFlag(Qt::LeftButton);
+    if (!FOwner.FLeftDown)
+        FOwner.FManualMove = false;
+    if (FOwner.OnMouseUp)
+        Guarded([&] {
+            FOwner.OnMouseUp(ButtonOf(event->button()), ShiftOf(*event), event->position().x(),
+                             event->position().y());
+        });
+}
+
+void TFaceWidget::leaveEvent(QEvent*) {
+    FOwner.FPointerInside = false;
+    FOwner.FApplication.TakeUpHint(FOwner);
+    if (FOwner.OnMouseLeave)
+        Guarded(FOwner.OnMouseLeave);
+}
+
+void TFaceWidget::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() &&
+        FOwner.FApplication.OnMinimize)
+        Guarded(FOwner.FApplication.OnMinimize);
+}
+
+TQtMainWindow::TQtMainWindow(TQtApplication& application)
+    : FApplication(application), FWidget(*this) {}
+
+void TQtMainWindow::SetHint(const std::string& hint) {
+    FHint = hint;
+    FApplication.TakeUpHint(*this);
+}
+
+void TQtMainWindow::RestartTooltip() { QToolTip::hideText(); }
+
+void TQtMainWindow::StartSystemMove() {
+    QWindow* window = FWidget.windowHandle();
+    if (window && window->startSystemMove())
+        return;
+    // Without a window manager to do it, the window follows the pointer until the release.
+    FManualMove = true;
+    FMoveOffset = FPointerAtPress - FWidget.pos();
+}
 
 TQtMainWindow::~TQtMainWindow() = default;
 

@@ -10,15 +10,22 @@
 namespace qtui {
 
 class TQtMainWindow;
+class TQtApplication;
 
 class TFaceWidget : public QWidget {
 public:
     explicit TFaceWidget(TQtMainWindow& owner);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TQtMainWindow& FOwner;
@@ -26,7 +33,7 @@ private:
 
 class TQtMainWindow : public ui::IMainWindow {
 public:
-    TQtMainWindow();
+    explicit TQtMainWindow(TQtApplication& application);
     ~TQtMainWindow() override;
 
     void SetCaption(const std::string& caption) override;
@@ -47,13 +54,20 @@ public:
     void Repaint() override;
     void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) override;
     void Close() override { FWidget.close(); }
+    void SetHint(const std::string& hint) override;
+    std::string Hint() const override { return FHint; }
+    void RestartTooltip() override;
+    void StartSystemMove() override;
+    bool IsLeftButtonDown() const override { return FLeftDown; }
 
     QWidget& Widget() { return FWidget; }
     bool Closed() const { return FClosed; }
+    bool PointerInside() const { return FPointerInside; }
 
 private:
     friend class TFaceWidget;
 
+    TQtApplication& FApplication;
     TFaceWidget FWidget;
     QMenu FMenu;
     gdi::TRegion FShape;
@@ -61,6 +75,14 @@ private:
     // Set while CopyToScreen has the widget repaint one rectangle from a bitmap of its own.
     const gdi::TBitmap24* FDirectSource = nullptr;
     bool FClosed = false;
+    std::string FHint;
+    bool FLeftDown = false;
+    bool FPointerInside = false;
+    // The layer's own move, where the window system cannot move the window: the offset from
+    // the pointer to the window's corner while the button is held.
+    bool FManualMove = false;
+    QPoint FPointerAtPress;
+    QPoint FMoveOffset;
 };
 
 } // namespace qtui

@@ -1,6 +1,8 @@
 // Building a QMenu from the items at the moment it opens.
 #include "platform/qt/QtMenu.h"
 
+#include "platform/qt/QtGuard.h"
+
 namespace qtui {
 
 void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
@@ -15,7 +17,7 @@ void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
         action->setObjectName(QString::fromStdString(item->Name));
         // Queued, so that the menu has closed before a handler shows a dialog or ends the program.
         QObject::connect(
-            action, &QAction::triggered, &menu, [item] { ui::TPopupMenu::Choose(*item); },
+            action, &QAction::triggered, &menu, [item] { Guarded([item] { ui::TPopupMenu::Choose(*item); }); },
             Qt::QueuedConnection);
     }
 }

@@ -3,6 +3,8 @@
 
 #include <QCoreApplication>
 
+#include "platform/qt/QtGuard.h"
+
 namespace qtui {
 namespace {
 
@@ -33,7 +35,7 @@ ui::LRESULT TQtMessageWindow::Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM l
 bool TQtMessageWindow::event(QEvent* event) {
     if (event->type() != MessageEventType())
         return QObject::event(event);
-    FMethod(static_cast<TMessageEvent*>(event)->Message);
+    Guarded([&] { FMethod(static_cast<TMessageEvent*>(event)->Message); });
     return true;
 }
 

@@ -1,12 +1,14 @@
 // A QTimer that runs while enabled with a nonzero interval, as a window timer does.
 #include "platform/qt/QtTimer.h"
 
+#include "platform/qt/QtGuard.h"
+
 namespace qtui {
 
 TQtTimer::TQtTimer() {
     QObject::connect(&FTimer, &QTimer::timeout, [this] {
         if (OnTimer)
-            OnTimer();
+            Guarded(OnTimer);
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QPixmap>
 
+#include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
 
@@ -16,9 +17,9 @@ TQtTrayIcon::TQtTrayIcon() {
     QObject::connect(&FIcon, &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger && OnClick)
-                             OnClick();
+                             Guarded(OnClick);
                          else if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
-                             OnDblClick();
+                             Guarded(OnDblClick);
                      });
 }
 

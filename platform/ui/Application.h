@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     // The application-wide tooltip switch.
     virtual void SetShowHint(bool show) = 0;
     virtual bool ShowHint() const = 0;
+    // The hint of whatever lies under the pointer, taken up when the event queue runs empty;
+    // OnHint follows every change.
+    virtual std::string Hint() const = 0;
 
     // A modal message box; returns the button chosen (IDOK).
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
@@ -57,6 +61,10 @@ public:
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;
     virtual std::unique_ptr<ITrayIcon> CreateTrayIcon() = 0;
     virtual std::unique_ptr<IMessageWindow> AllocateHWnd(TWndMethod method) = 0;
+
+    std::function<void()> OnHint;
+    // The application as a whole was minimised by the window system.
+    std::function<void()> OnMinimize;
 };
 
 } // namespace ui

@@ -20,6 +20,19 @@ public:
     virtual void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) = 0;
 };
 
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Keys and buttons held with a pointer event.
+enum TShiftFlag : unsigned {
+    ssShift = 1,
+    ssAlt = 2,
+    ssCtrl = 4,
+    ssLeft = 8,
+    ssRight = 16,
+    ssMiddle = 32,
+};
+using TShiftState = unsigned;
+
 class IMainWindow {
 public:
     virtual ~IMainWindow() = default;
@@ -54,8 +67,23 @@ public:
     // Asks OnCloseQuery and, when allowed, closes the window, which ends the message loop.
     virtual void Close() = 0;
 
+    // The hint of what lies under the pointer; the application takes it up as its own hint and
+    // shows it as a tooltip while tooltips are on.
+    virtual void SetHint(const std::string& hint) = 0;
+    virtual std::string Hint() const = 0;
+    // Withdraws a tooltip on show; it comes again after the usual delay with the current hint.
+    virtual void RestartTooltip() = 0;
+    // Lets the window system move the window with the pointer until the button is released.
+    virtual void StartSystemMove() = 0;
+    // Whether the primary button is down at this moment.
+    virtual bool IsLeftButtonDown() const = 0;
+
     std::function<void(ICanvas& canvas)> OnPaint;
     std::function<void(bool& canClose)> OnCloseQuery;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseDown;
+    std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
+    std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
+    std::function<void()> OnMouseLeave;
 };
 
 } // namespace ui

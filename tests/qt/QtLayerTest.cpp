@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(QtLayer, TheMainWindowIsFramelessAndPaintsTheBackBufferThroughItsHandler) {
-    qtui::TQtMainWindow window;
+    qtui::TQtMainWindow window(App());
     gdi::TBitmap24 buffer(80, 134);
     buffer.Fill({0, 0, 80, 134}, gdi::Rgb(10, 200, 30));
     buffer.Fill({0, 0, 40, 10}, gdi::Rgb(250, 0, 0));
@@ -49,7 +49,7 @@ TEST_F(QtLayer, TheMainWindowIsFramelessAndPaintsTheBackBufferThroughItsHandler)
 }
 
 TEST_F(QtLayer, TheShapeBecomesTheMaskAndAStyleSwitchStartsWithout) {
-    qtui::TQtMainWindow window;
+    qtui::TQtMainWindow window(App());
     window.SetBounds(0, 0, 80, 134);
     gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
     shape.Union(gdi::TRegion::Ellipse({0, 54, 81, 135}));
@@ -69,7 +69,7 @@ TEST_F(QtLayer, TheShapeBecomesTheMaskAndAStyleSwitchStartsWithout) {
 }
 
 TEST_F(QtLayer, CloseAsksTheCloseQueryAndEndsOnlyWhenAllowed) {
-    qtui::TQtMainWindow window;
+    qtui::TQtMainWindow window(App());
     bool allow = false;
     int asked = 0;
     window.OnCloseQuery = [&](bool& canClose) {

@@ -73,6 +73,33 @@ void THeadlessMainWindow::Close() {
     FApplication.FMainWindowClosed = true;
 }
 
+void THeadlessMainWindow::Press(int x, int y, ui::TShiftState shift, ui::TMouseButton button) {
+    FPointerInside = true;
+    if (button == ui::TMouseButton::mbLeft)
+        LeftButton = true;
+    if (OnMouseDown)
+        FApplication.Guarded([&] { OnMouseDown(button, shift | (LeftButton ? ui::ssLeft : 0), x, y); });
+}
+
+void THeadlessMainWindow::Move(int x, int y, ui::TShiftState shift) {
+    FPointerInside = true;
+    if (OnMouseMove)
+        FApplication.Guarded([&] { OnMouseMove(shift | (LeftButton ? ui::ssLeft : 0), x, y); });
+}
+
+void THeadlessMainWindow::Release(int x, int y, ui::TShiftState shift, ui::TMouseButton button) {
+    if (button == ui::TMouseButton::mbLeft)
+        LeftButton = false;
+    if (OnMouseUp)
+        FApplication.Guarded([&] { OnMouseUp(button, shift, x, y); });
+}
+
+void THeadlessMainWindow::Leave() {
+    FPointerInside = false;
+    if (OnMouseLeave)
+        FApplication.Guarded([&] { OnMouseLeave(); });
+}
+
 THeadlessTimer::THeadlessTimer(THeadlessApplication& application) : FApplication(application) {
     FApplication.FTimers.push_back(this);
 }
@@ -99,7 +126,7 @@ void THeadlessTimer::SetEnabled(bool enabled) {
 void THeadlessTimer::Fire() {
     Schedule();
     if (OnTimer)
-        OnTimer();
+        FApplication.Guarded(OnTimer);
 }
 
 THeadlessTrayIcon::~THeadlessTrayIcon() {
@@ -183,6 +210,21 @@ void THeadlessApplication::ProcessMessages() {
         auto window = FWindows.find(queued.Window);
         if (window != FWindows.end())
             window->second->FMethod(queued.Message);
+    }
+    const std::string hint =
+        FMainWindow && FMainWindow->PointerInside() ? FMainWindow->Hint() : std::string();
+    if (hint != FHint) {
+        FHint = hint;
+        if (OnHint)
+            Guarded(OnHint);
+    }
+}
+
+void THeadlessApplication::Guarded(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        HandleException(error);
     }
 }
 

@@ -38,6 +38,21 @@ public:
     void Repaint() override;
     void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) override;
     void Close() override;
+    void SetHint(const std::string& hint) override { FHint = hint; }
+    std::string Hint() const override { return FHint; }
+    void RestartTooltip() override { ++TooltipRestarts; }
+    void StartSystemMove() override { ++SystemMoves; }
+    bool IsLeftButtonDown() const override { return LeftButton; }
+
+    // The pointer, as a person moves it: each event goes to its handler, and an error that
+    // escapes goes to the error box. Press and Release hold and let go of the button.
+    void Press(int x, int y, ui::TShiftState shift = 0,
+               ui::TMouseButton button = ui::TMouseButton::mbLeft);
+    void Move(int x, int y, ui::TShiftState shift = 0);
+    void Release(int x, int y, ui::TShiftState shift = 0,
+                 ui::TMouseButton button = ui::TMouseButton::mbLeft);
+    void Leave();
+    bool PointerInside() const { return FPointerInside; }
 
     // What the window shows, pixel for pixel.
     const gdi::TBitmap24& Screen() const { return FScreen; }
@@ -48,6 +63,9 @@ public:
     int BroughtToFront = 0;
     int Recreations = 0; // native windows made again by a style switch
     int Repaints = 0;
+    int TooltipRestarts = 0;
+    int SystemMoves = 0;
+    bool LeftButton = false; // the live state of the primary button
 
 private:
     THeadlessApplication& FApplication;
@@ -56,6 +74,8 @@ private:
     bool FVisible = false;
     bool FStayOnTop = false;
     bool FClosed = false;
+    bool FPointerInside = false;
+    std::string FHint;
     gdi::TRegion FShape;
     gdi::TBitmap24 FScreen;
 };
@@ -123,6 +143,7 @@ public:
     std::string ExeName() const override { return "/opt/kestrelwave/kestrelwave"; }
     void SetShowHint(bool show) override { FShowHint = show; }
     bool ShowHint() const override { return FShowHint; }
+    std::string Hint() const override { return FHint; }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void HandleException(const std::exception& error) override;
     void Terminate() override { FTerminated = true; }
@@ -141,8 +162,11 @@ public:
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
 
-    // Delivers posted messages, also those posted while delivering, until the queue is empty.
+    // Delivers posted messages, also those posted while delivering, until the queue is empty;
+    // then, the queue being empty, takes up the hint under the pointer.
     void ProcessMessages();
+    // Runs a handler as the event loop does: an error that escapes goes to the error box.
+    void Guarded(const std::function<void()>& handler);
     // Lets virtual time pass: due timers fire in order, with the queue emptied after each.
     void Advance(unsigned milliseconds);
     std::uint64_t Now() const { return FNow; }
@@ -174,6 +198,7 @@ private:
 
     std::string FTitle;
     std::string FHelpFile;
+    std::string FHint;
     bool FShowHint = true;
     bool FTerminated = false;
     bool FMainWindowClosed = false;

@@ -1,0 +1,186 @@
+// Pointer gestures on the skin: press, drag and release turned into button feedback, window
+// dragging, minimizing, presets, normalize, mute, and live changes of the controls; hover sets
+// the hint.
+#include <cstdlib>
+
+#include "app/unMain.h"
+
+std::string TfmMain::HintOf(THitRegion region) const {
+    switch (region) {
+    case hrMinimize:
+        return "Minimize";
+    case hrStore:
+        return "Store...";
+    case hrPreset1:
+    case hrPreset2:
+    case hrPreset3:
+    case hrPreset4:
+        return FPresetNames[PresetOf(region)];
+    case hrTreble:
+        return Has(mcTreble) ? "Treble" : "Treble - na";
+    case hrBass:
+        return Has(mcBass) ? "Bass" : "Bass - na";
+    case hrNormalize:
+        return "Normalize";
+    case hrMute:
+        return "Mute";
+    case hrVolume:
+        return "Volume/Bal";
+    case hrDrag:
+        break;
+    }
+    return "Drag";
+}
+
+void TfmMain::SetTrebleFromX(int x) { TrebleX = TrackX(x); }
+
+void TfmMain::SetBassFromX(int x) { BassX = TrackX(x); }
+
+void TfmMain::SetVolumeFromPoint(int x, int y) {
+    const TKnob knob = PadPoint(x, y);
+    VolumeX = knob.X;
+    VolumeY = knob.Y;
+}
+
+void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int y) {
+    if (button != ui::TMouseButton::mbLeft)
+        return;
+    MouseIsDown = true;
+    PressedRegion = HitTest(x, y);
+    switch (PressedRegion) {
+    case hrDrag:
+        FWindow->StartSystemMove();
+        break;
+    case hrStore:
+        StoreMode = !StoreMode;
+        DrawButton(hrStore, StoreMode);
+        break;
+    case hrTreble:
+        if (Has(mcTreble)) {
+            SetTrebleFromX(x);
+            ShowTreble(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    case hrBass:
+        if (Has(mcBass)) {
+            SetBassFromX(x);
+            ShowBass(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    case hrVolume:
+        if (Has(mcMasterVolume)) {
+            SetVolumeFromPoint(x, y);
+            ShowVolume(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    default:
+        DrawButton(PressedRegion, true);
+        break;
+    }
+    FWindow->Repaint();
+}
+
+void TfmMain::FormMouseMove(ui::TShiftState shift, int x, int y) {
+    // The live state: after a window drag the window system kept the release to itself.
+    MouseIsDown = FWindow->IsLeftButtonDown();
+    if (!MouseIsDown) {
+        HoverRegion = HitTest(x, y);
+        FWindow->SetHint(HintOf(HoverRegion));
+        if (HoverRegion != HintRegion) {
+            FWindow->RestartTooltip();
+            HintRegion = HoverRegion;
+        }
+        return;
+    }
+    DragOverRegion = HitTest(x, y);
+    switch (PressedRegion) {
+    case hrDrag:
+    case hrStore:
+        break;
+    case hrTreble:
+        if (Has(mcTreble)) {
+            SetTrebleFromX(x);
+            ShowTreble(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    case hrBass:
+        if (Has(mcBass)) {
+            SetBassFromX(x);
+            ShowBass(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    case hrVolume:
+        if (Has(mcMasterVolume)) {
+            // Shift keeps the knob's column; near the middle it snaps onto the centre column.
+            int px = x;
+            if (shift & ui::ssShift)
+                px = VolumeX;
+            else if (std::abs(x - PadCentreX) < 5)
+                px = PadCentreX;
+            SetVolumeFromPoint(px, y);
+            ShowVolume(true, true, true, true);
+            ApplyToMixer();
+        }
+        break;
+    default:
+        // A pressed button pops out while the pointer is off it.
+        DrawButton(PressedRegion, DragOverRegion == PressedRegion);
+        break;
+    }
+    FWindow->Repaint();
+}
+
+void TfmMain::FormMouseUp(ui::TMouseButton button, ui::TShiftState, int x, int y) {
+    if (button != ui::TMouseButton::mbLeft)
+        return;
+    MouseIsDown = false;
+    ReleaseRegion = HitTest(x, y);
+    switch (PressedRegion) {
+    case hrMinimize:
+        DrawButton(hrMinimize, false);
+        if (ReleaseRegion == PressedRegion)
+            MinimizeToTray();
+        break;
+    case hrPreset1:
+    case hrPreset2:
+    case hrPreset3:
+    case hrPreset4:
+        DrawButton(PressedRegion, false);
+        if (StoreMode)
+            StorePreset(PresetOf(PressedRegion));
+        else
+            RecallPreset(PresetOf(PressedRegion));
+        break;
+    case hrNormalize:
+        DrawButton(hrNormalize, false);
+        Normalize();
+        break;
+    case hrMute:
+        if (ReleaseRegion == PressedRegion) {
+            DrawButton(hrMute, false);
+            ToggleMute();
+        }
+        break;
+    case hrTreble:
+        if (Has(mcTreble))
+            SetTrebleFromX(x);
+        break;
+    case hrBass:
+        if (Has(mcBass))
+            SetBassFromX(x);
+        break;
+    case hrVolume:
+        if (Has(mcMasterVolume))
+            SetVolumeFromPoint(x, y);
+        break;
+    case hrDrag:
+    case hrStore:
+        break;
+    }
+    FWindow->Repaint();
+}
