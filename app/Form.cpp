@@ -25,6 +25,18 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     FWindow->OnCloseQuery = [this](bool& canClose) {
         FormCloseQuery(canClose);
     };
+    FWindow->OnMouseDown = [this](ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
+        FormMouseDown(button, shift, x, y);
+    };
+    FWindow->OnMouseMove = [this](ui::TShiftState shift, int x, int y) {
+        FormMouseMove(shift, x, y);
+    };
+    FWindow->OnMouseUp = [this](ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
+        FormMouseUp(button, shift, x, y);
+    };
+    FWindow->OnMouseLeave = [this] {
+        WindowPointerLeave();
+    };
 
     miMinimize = {"miMinimize", "Minimize", true, [this] {
                       miMinimizeClick();

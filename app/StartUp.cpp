@@ -58,8 +58,12 @@ void TfmMain::FormCreate() {
         return;
     }
 
-    Application.OnHint = [this] { ShowApplicationHint(); };
-    Application.OnMinimize = [this] { AppMinimize(); };
+    Application.OnHint = [this] {
+        ShowApplicationHint();
+    };
+    Application.OnMinimize = [this] {
+        AppMinimize();
+    };
     Application.SetHelpFile(HelpFileOf(Application.ExeName()));
     LoadPresetNames();
 

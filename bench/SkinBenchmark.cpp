@@ -1,5 +1,5 @@
 // Costs of the skin on a whole applet over the simulated card: the full rebuild, one knob move
-// with its readout, the indicator text, and a recolouring of every role.
+// with its readout, the indicator text, a recolouring of every role, and one step of a drag.
 #include <benchmark/benchmark.h>
 
 #include "app/unMain.h"
@@ -61,6 +61,23 @@ void RecolourAllRoles(benchmark::State& state) {
     }
 }
 BENCHMARK(RecolourAllRoles);
+
+// One step of a drag on the pad, as the pointer delivers it: the hit test, the knob under the
+// pointer, its redraw with the readout, the writes to the card and the repaint of the window.
+void PadDragStep(benchmark::State& state) {
+    TApplet applet;
+    headless::THeadlessMainWindow& window = *applet.Application.MainWindow();
+    window.Press(39, 94);
+    int step = 0;
+    for (auto _ : state) {
+        window.Move(30 + (step % 20), 70 + (step % 7));
+        // The card's call log would otherwise grow for ever.
+        if (++step % 4096 == 0)
+            applet.Card.ClearCalls();
+    }
+    window.Release(39, 94);
+}
+BENCHMARK(PadDragStep);
 
 } // namespace
 

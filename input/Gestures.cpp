@@ -32,9 +32,13 @@ std::string TfmMain::HintOf(THitRegion region) const {
     return "Drag";
 }
 
-void TfmMain::SetTrebleFromX(int x) { TrebleX = TrackX(x); }
+void TfmMain::SetTrebleFromX(int x) {
+    TrebleX = TrackX(x);
+}
 
-void TfmMain::SetBassFromX(int x) { BassX = TrackX(x); }
+void TfmMain::SetBassFromX(int x) {
+    BassX = TrackX(x);
+}
 
 void TfmMain::SetVolumeFromPoint(int x, int y) {
     const TKnob knob = PadPoint(x, y);

@@ -9,13 +9,15 @@
 
 namespace {
 
-double FromPadCentre(int x, int y) { return std::hypot(x - PadCentreX, y - PadCentreY); }
+double FromPadCentre(int x, int y) {
+    return std::hypot(x - PadCentreX, y - PadCentreY);
+}
 
 } // namespace
 
 THitRegion HitTest(int x, int y) {
     static constexpr std::pair<TSkinRect, THitRegion> buttons[] = {
-        {rcMinimize, hrMinimize}, {rcStore, hrStore},   {rcPreset1, hrPreset1},
+        {rcMinimize, hrMinimize}, {rcStore, hrStore},     {rcPreset1, hrPreset1},
         {rcPreset2, hrPreset2},   {rcPreset3, hrPreset3}, {rcPreset4, hrPreset4},
         {rcTreble, hrTreble},     {rcBass, hrBass},
     };

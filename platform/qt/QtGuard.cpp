@@ -8,7 +8,9 @@ namespace {
 ui::IApplication* reporting = nullptr;
 }
 
-void SetReportingApplication(ui::IApplication* application) { reporting = application; }
+void SetReportingApplication(ui::IApplication* application) {
+    reporting = application;
+}
 
 void Guarded(const std::function<void()>& handler) {
     try {

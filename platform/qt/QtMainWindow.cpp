@@ -162,7 +162,9 @@ void TQtMainWindow::SetHint(const std::string& hint) {
     FApplication.TakeUpHint(*this);
 }
 
-void TQtMainWindow::RestartTooltip() { QToolTip::hideText(); }
+void TQtMainWindow::RestartTooltip() {
+    QToolTip::hideText();
+}
 
 void TQtMainWindow::StartSystemMove() {
     QWindow* window = FWidget.windowHandle();

@@ -17,8 +17,8 @@ void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
         action->setObjectName(QString::fromStdString(item->Name));
         // Queued, so that the menu has closed before a handler shows a dialog or ends the program.
         QObject::connect(
-            action, &QAction::triggered, &menu, [item] { Guarded([item] { ui::TPopupMenu::Choose(*item); }); },
-            Qt::QueuedConnection);
+            action, &QAction::triggered, &menu,
+            [item] { Guarded([item] { ui::TPopupMenu::Choose(*item); }); }, Qt::QueuedConnection);
     }
 }
 

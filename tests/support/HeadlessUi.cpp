@@ -78,7 +78,8 @@ void THeadlessMainWindow::Press(int x, int y, ui::TShiftState shift, ui::TMouseB
     if (button == ui::TMouseButton::mbLeft)
         LeftButton = true;
     if (OnMouseDown)
-        FApplication.Guarded([&] { OnMouseDown(button, shift | (LeftButton ? ui::ssLeft : 0), x, y); });
+        FApplication.Guarded(
+            [&] { OnMouseDown(button, shift | (LeftButton ? ui::ssLeft : 0), x, y); });
 }
 
 void THeadlessMainWindow::Move(int x, int y, ui::TShiftState shift) {
