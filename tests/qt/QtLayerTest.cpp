@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QToolTip>
 #include <QWindow>
 
 #include "platform/qt/QtApplication.h"
@@ -85,6 +88,49 @@ TEST_F(QtLayer, CloseAsksTheCloseQueryAndEndsOnlyWhenAllowed) {
     window.Close();
     EXPECT_TRUE(window.Closed());
     EXPECT_FALSE(window.Visible());
+}
+
+TEST_F(QtLayer, PointerEventsReachTheHandlersAndTheHintBecomesTheApplicationsAndATooltip) {
+    qtui::TQtMainWindow window(App());
+    window.SetBounds(0, 0, 80, 134);
+    window.Show();
+    ASSERT_TRUE(ProcessUntil([&] { return window.Widget().windowHandle()->isExposed(); }));
+    std::vector<std::string> seen;
+    window.OnMouseDown = [&](ui::TMouseButton button, ui::TShiftState shift, int x, int y) {
+        seen.push_back("down " + std::to_string(int(button)) + " " + std::to_string(shift) + " " +
+                       std::to_string(x) + "," + std::to_string(y));
+    };
+    window.OnMouseMove = [&](ui::TShiftState shift, int x, int y) {
+        seen.push_back("move " + std::to_string(shift) + " " + std::to_string(x) + "," +
+                       std::to_string(y));
+        window.SetHint("Volume/Bal");
+    };
+    int hints = 0;
+    App().OnHint = [&] {
+        ++hints;
+    };
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(39, 94), QPointF(39, 94), Qt::LeftButton,
+                      Qt::LeftButton, Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&window.Widget(), &press);
+    EXPECT_TRUE(window.IsLeftButtonDown());
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 90), QPointF(40, 90), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window.Widget(), &move);
+    EXPECT_FALSE(window.IsLeftButtonDown()) << "the button state of the event itself";
+    EXPECT_EQ(seen, (std::vector<std::string>{"down 0 9 39,94", "move 0 40,90"}));
+    EXPECT_EQ(App().Hint(), "") << "taken up once the queue has run empty";
+    EXPECT_TRUE(ProcessUntil([&] { return App().Hint() == "Volume/Bal"; }));
+    EXPECT_EQ(hints, 1);
+
+    App().SetShowHint(true);
+    QHelpEvent help(QEvent::ToolTip, QPoint(40, 90), window.Widget().mapToGlobal(QPoint(40, 90)));
+    QCoreApplication::sendEvent(&window.Widget(), &help);
+    EXPECT_EQ(QToolTip::text(), "Volume/Bal");
+    window.RestartTooltip();
+    App().SetShowHint(false);
+    QCoreApplication::sendEvent(&window.Widget(), &help);
+    EXPECT_TRUE(ProcessUntil([] { return !QToolTip::isVisible(); }));
+    App().OnHint = nullptr;
 }
 
 TEST_F(QtLayer, PostedMessagesArriveThroughTheLoopAndDieWithTheirWindow) {
