@@ -45,11 +45,15 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miMute = {"miMute", "Mute", true, [this] {
                   miMuteClick();
               }};
-    // The external mixer, the options and the about box come with their handlers.
-    miMixer = {"miMixer", "Mixer", false, {}};
+    miMixer = {"miMixer", "Mixer", true, [this] {
+                   miMixerClick();
+               }};
+    // The options dialog comes with its own handler; until then the item stays disabled.
     miOptions = {"miOptions", "Options...", false, {}};
     N3 = {"N3", "-", true, {}};
-    miAbout = {"miAbout", "About...", false, {}};
+    miAbout = {"miAbout", "About...", true, [this] {
+                   miAboutClick();
+               }};
     N1 = {"N1", "-", true, {}};
     miExit = {"miExit", "Exit", true, [this] {
                   miExitClick();
@@ -69,9 +73,18 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     TrayIcon = Application.CreateTrayIcon();
     TrayIcon->SetHint("Kestrelwave");
     TrayIcon->SetPopupMenu(&MainMenu);
+    TrayIcon->OnClick = [this] {
+        TrayIconClick();
+    };
+    TrayIcon->OnDblClick = [this] {
+        TrayIconDblClick();
+    };
 
     tmDoubleClick = Application.CreateTimer();
     tmDoubleClick->SetEnabled(false);
+    tmDoubleClick->OnTimer = [this] {
+        tmDoubleClickTimer();
+    };
     tmStartUp = Application.CreateTimer();
     tmStartUp->SetEnabled(false);
     tmStartUp->SetInterval(55);

@@ -18,6 +18,9 @@
 #include "skin/SkinImages.h"
 
 // The skin's images are the form's own, under the names they have in the behaviour.
+// The reason text for a failed shell open's result code; empty for codes without one.
+std::string ShellErrorReason(int result);
+
 class TfmMain : public TSkinImages {
 public:
     // Builds the form and its components as its resource declares them, then runs FormCreate.
@@ -58,6 +61,14 @@ public:
     void AppMinimize();
     void ShowApplicationHint();
     void WindowPointerLeave();
+    void TrayIconClick();
+    void TrayIconDblClick();
+    void StartClickTimer();
+    void tmDoubleClickTimer();
+    void LaunchMixerApp();
+    void FormKeyDown(int key, ui::TShiftState shift);
+    void miMixerClick();
+    void miAboutClick();
 
     // Control state and mixer synchronisation.
     void ReadMixerState();

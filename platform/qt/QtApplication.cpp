@@ -3,6 +3,7 @@
 #include "platform/qt/QtApplication.h"
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <csignal>
@@ -155,8 +156,12 @@ void TQtApplication::TakeUpHint(TQtMainWindow& window) {
     if (FHintPending)
         return;
     FHintPending = true;
-    QTimer::singleShot(0, &window.Widget(), [this, &window] {
+    // The widget lives as long as its window; a window gone by then has no hint to give.
+    QPointer<QWidget> widget = &window.Widget();
+    QTimer::singleShot(0, &FApplication, [this, widget, &window] {
         FHintPending = false;
+        if (!widget)
+            return;
         const std::string hint = window.PointerInside() ? window.Hint() : std::string();
         if (hint == FHint)
             return;

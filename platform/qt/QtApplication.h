@@ -26,6 +26,10 @@ public:
     void TakeUpHint(class TQtMainWindow& window);
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void HandleException(const std::exception& error) override;
+    int ShellOpen(const std::string& file) override;
+    void HelpContents() override;
+    void HelpContext(int topic) override;
+    void ShowAboutBox(const ui::TAboutBox& box) override;
     void Terminate() override;
     bool Terminated() const override { return FTerminated; }
     void Run(ui::IMainWindow& mainWindow) override;
@@ -42,6 +46,7 @@ public:
 
 private:
     void WatchTerminationSignals();
+    void OpenHelp(const std::string& anchor);
 
     QApplication FApplication;
     std::string FTitle;

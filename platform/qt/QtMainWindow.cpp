@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -65,6 +66,7 @@ TFaceWidget::TFaceWidget(TQtMainWindow& owner)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 bool TFaceWidget::event(QEvent* event) {
@@ -138,6 +140,23 @@ void TFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
             FOwner.OnMouseUp(ButtonOf(event->button()), ShiftOf(*event), event->position().x(),
                              event->position().y());
         });
+}
+
+void TFaceWidget::keyPressEvent(QKeyEvent* event) {
+    // Virtual key codes: the function keys from 112, letters and digits as themselves.
+    const int key = event->key();
+    int code = 0;
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
+        code = ui::VK_F1 + (key - Qt::Key_F1);
+    else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
+        code = key;
+    if (code && FOwner.OnKeyDown) {
+        ui::TShiftState shift = 0;
+        shift |= event->modifiers().testFlag(Qt::ShiftModifier) ? ui::ssShift : 0;
+        shift |= event->modifiers().testFlag(Qt::AltModifier) ? ui::ssAlt : 0;
+        shift |= event->modifiers().testFlag(Qt::ControlModifier) ? ui::ssCtrl : 0;
+        Guarded([&] { FOwner.OnKeyDown(code, shift); });
+    }
 }
 
 void TFaceWidget::leaveEvent(QEvent*) {

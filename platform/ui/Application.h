@@ -21,6 +21,17 @@ constexpr unsigned MB_ICONWARNING = 0x00000030;
 constexpr unsigned MB_ICONINFORMATION = 0x00000040;
 constexpr int IDOK = 1;
 
+// The about box as the applet describes it; the platform lays it out and shows it modally.
+struct TAboutBox {
+    std::string Product;
+    std::string Version;
+    std::string WebPage;
+    std::string MailAddress;
+    std::function<void()> OnWebPage;
+    std::function<void()> OnMail;
+    std::function<void()> OnHelp;
+};
+
 class IApplication {
 public:
     virtual ~IApplication() = default;
@@ -42,6 +53,17 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // The standard error box for an exception that no handler caught.
     virtual void HandleException(const std::exception& error) = 0;
+
+    // Opens a file, program, document or address the way the desktop's shell does, without a
+    // shell command line: the whole text is one file name. Answers a Windows-style result: above
+    // 32 for success, otherwise 2 (file not found), 3 (path not found), 5 (access denied),
+    // 31 (no application associated), ...
+    virtual int ShellOpen(const std::string& file) = 0;
+    // The contents of the application's help file, or one of its numbered topics; a missing help
+    // file is reported by the platform.
+    virtual void HelpContents() = 0;
+    virtual void HelpContext(int topic) = 0;
+    virtual void ShowAboutBox(const TAboutBox& box) = 0;
 
     // Asks the message loop to end; a loop that has not started will not start.
     virtual void Terminate() = 0;

@@ -22,6 +22,8 @@ public:
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
+constexpr int VK_F1 = 112;
+
 // Keys and buttons held with a pointer event.
 enum TShiftFlag : unsigned {
     ssShift = 1,
@@ -84,6 +86,8 @@ public:
     std::function<void(TShiftState shift, int x, int y)> OnMouseMove;
     std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
     std::function<void()> OnMouseLeave;
+    // A key pressed while the window has the focus, as a virtual key code (F1 is 112).
+    std::function<void(int key, TShiftState shift)> OnKeyDown;
 };
 
 } // namespace ui

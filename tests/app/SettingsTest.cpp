@@ -148,8 +148,8 @@ TEST_F(AppletTest, TheMenuHasItsItemsInOrderAndTheUnbuiltOnesDisabled) {
     for (const ui::TMenuItem* item : form.MainMenu.Items)
         captions.push_back(item->Caption + (item->Enabled ? "" : " (off)"));
     EXPECT_EQ(captions,
-              (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer (off)", "Options... (off)",
-                                        "-", "About... (off)", "-", "Exit"}));
+              (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options... (off)", "-",
+                                        "About...", "-", "Exit"}));
     EXPECT_EQ(Window().PopupMenu, &form.MainMenu);
     EXPECT_EQ(Application.TrayIcon()->PopupMenu, &form.MainMenu);
 }

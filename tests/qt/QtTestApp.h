@@ -7,13 +7,8 @@
 
 #include "platform/qt/QtApplication.h"
 
-inline qtui::TQtApplication& QtTestApp() {
-    static int argc = 1;
-    static char name[] = "qt_tests";
-    static char* argv[] = {name, nullptr};
-    static qtui::TQtApplication application(argc, argv);
-    return application;
-}
+// Made by the tests' own entry for the whole run.
+qtui::TQtApplication& QtTestApp();
 
 // Runs the event loop until the condition holds or two seconds have passed.
 inline bool ProcessUntil(const std::function<bool()>& condition) {

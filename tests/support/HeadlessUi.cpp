@@ -130,6 +130,17 @@ void THeadlessTimer::Fire() {
         FApplication.Guarded(OnTimer);
 }
 
+void THeadlessTrayIcon::Click() {
+    if (OnClick)
+        FApplication.Guarded(OnClick);
+}
+
+void THeadlessTrayIcon::DoubleClick() {
+    Click();
+    if (OnDblClick)
+        FApplication.Guarded(OnDblClick);
+}
+
 THeadlessTrayIcon::~THeadlessTrayIcon() {
     if (Shown)
         ++FApplication.FTrayIconsRemoved;
@@ -176,6 +187,17 @@ void THeadlessApplication::Run(ui::IMainWindow& mainWindow) {
         return;
     mainWindow.Show();
     ProcessMessages();
+}
+
+int THeadlessApplication::ShellOpen(const std::string& file) {
+    ShellOpens.push_back(file);
+    return ShellResult;
+}
+
+void THeadlessApplication::ShowAboutBox(const ui::TAboutBox& box) {
+    ++AboutBoxes;
+    if (AboutBoxScript)
+        AboutBoxScript(box);
 }
 
 bool THeadlessApplication::GetWorkArea(gdi::TRect& area) const {

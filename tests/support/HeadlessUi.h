@@ -114,6 +114,11 @@ public:
     void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
     void Show() override { Shown = true; }
 
+    // As the tray delivers them: a double click is a click for its first press and a double
+    // click for its second.
+    void Click();
+    void DoubleClick();
+
     gdi::TBitmap24 Image;
     gdi::TBitmap24 Mask;
     int IconChanges = 0;
@@ -156,6 +161,10 @@ public:
     int ScreenWidth() const override { return ScreenSize.Right; }
     int ScreenHeight() const override { return ScreenSize.Bottom; }
     bool GetWorkArea(gdi::TRect& area) const override;
+    int ShellOpen(const std::string& file) override;
+    void HelpContents() override { HelpRequests.push_back("contents"); }
+    void HelpContext(int topic) override { HelpRequests.push_back(std::to_string(topic)); }
+    void ShowAboutBox(const ui::TAboutBox& box) override;
 
     std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
     std::unique_ptr<ui::ITimer> CreateTimer() override;
@@ -183,6 +192,12 @@ public:
     bool HasWorkArea = true;
     std::vector<TMessageBoxCall> MessageBoxes;
     std::vector<std::string> ErrorBoxes;
+    std::vector<std::string> ShellOpens;
+    int ShellResult = 42; // what the next shell opens answer
+    std::vector<std::string> HelpRequests;
+    // Plays the person at the about box while it is open; by default it is closed at once.
+    std::function<void(const ui::TAboutBox&)> AboutBoxScript;
+    int AboutBoxes = 0;
     int Restores = 0;
     int BroughtToFront = 0;
 

@@ -1,0 +1,68 @@
+// Commands of the menu and the keyboard: the external mixer program with its error texts, the
+// help key, and the about box.
+#include <map>
+
+#include "app/unMain.h"
+
+namespace {
+
+const std::map<int, const char*> ShellReasons = {
+    {0, "The operating system is out of memory or resources"},
+    {2, "The specified file was not found"},
+    {3, "The specified path was not found"},
+    {5, "The operating system denied access to the specified file"},
+    {8, "There was not enough memory to complete the operation"},
+    {11, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)"},
+    {26, "A sharing violation occurred"},
+    {27, "The filename association is incomplete or invalid"},
+    {28, "The DDE transaction could not be completed because the request timed out"},
+    {29, "The DDE transaction failed"},
+    {30, "The DDE transaction could not be completed because other DDE transactions were being "
+         "processed"},
+    {31, "There is no application associated with the given filename extension"},
+    {32, "The specified dynamic-link library was not found"},
+};
+
+const char* const WebPage = "https://marbleton.example/kestrelwave";
+const char* const MailAddress = "kestrelwave@marbleton.example";
+constexpr int AboutHelpTopic = 90;
+
+} // namespace
+
+std::string ShellErrorReason(int result) {
+    auto reason = ShellReasons.find(result);
+    return reason == ShellReasons.end() ? std::string() : reason->second;
+}
+
+void TfmMain::LaunchMixerApp() {
+    const int result = Application.ShellOpen(FDefaultPopupMenuCommand);
+    if (result > 32)
+        return;
+    Application.MessageBox("Can't execute " + FDefaultPopupMenuCommand + "\n\r" +
+                               ShellErrorReason(result),
+                           Application.Title(), ui::MB_ICONINFORMATION | ui::MB_OK);
+}
+
+void TfmMain::FormKeyDown(int key, ui::TShiftState) {
+    if (key == ui::VK_F1)
+        Application.HelpContents();
+}
+
+void TfmMain::miMixerClick() {
+    LaunchMixerApp();
+}
+
+void TfmMain::miAboutClick() {
+    ui::TAboutBox box{"Kestrelwave",
+                      KESTRELWAVE_VERSION,
+                      WebPage,
+                      MailAddress,
+                      [this] { Application.ShellOpen(WebPage); },
+                      [this] { Application.ShellOpen(std::string("mailto:") + MailAddress); },
+                      [this] {
+                          Application.HelpContext(AboutHelpTopic);
+                      }};
+    miAbout.Enabled = false;
+    Application.ShowAboutBox(box);
+    miAbout.Enabled = true;
+}

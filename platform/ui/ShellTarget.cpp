@@ -1,0 +1,102 @@
+// Resolving a shell file name against the file system and the search path.
+#include "platform/ui/ShellTarget.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ui {
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string FindProgram(const std::string& name, const std::string& searchPath) {
+    std::stringstream folders(searchPath);
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
+        if (IsExecutableFile(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+// "https:", "mailto:", "file:": a scheme of two or more letters before the first colon.
+bool IsAddress(const std::string& file) {
+    const auto colon = file.find(':');
+    if (colon == std::string::npos || colon < 2)
+        return false;
+    return std::all_of(file.begin(), file.begin() + colon,
+                       [](unsigned char c) {
+                           return std::isalnum(c) || c == '+' || c == '-' || c == '.';
+                       }) &&
+           std::isalpha(static_cast<unsigned char>(file[0]));
+}
+
+bool IsClassicMixer(const std::string& file) {
+    std::string upper = file;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return upper == "SNDVOL32.EXE";
+}
+
+TShellTarget Failure(int error) {
+    return {TShellKind::Failure, {}, {}, error};
+}
+
+TShellTarget DesktopMixer(const std::string& searchPath) {
+    for (const char* mixer : {"pavucontrol", "pavucontrol-qt"})
+        if (std::string path = FindProgram(mixer, searchPath); !path.empty())
+            return {TShellKind::Program, path, {}, 0};
+    const std::string terminal = FindProgram("x-terminal-emulator", searchPath);
+    const std::string alsamixer = FindProgram("alsamixer", searchPath);
+    if (!terminal.empty() && !alsamixer.empty())
+        return {TShellKind::Program, terminal, {"-e", alsamixer}, 0};
+    return Failure(SE_ERR_FNF);
+}
+
+} // namespace
+
+TShellTarget ResolveShellTarget(const std::string& file, const std::string& searchPath) {
+    if (file.empty())
+        return Failure(SE_ERR_FNF);
+    if (IsClassicMixer(file))
+        return DesktopMixer(searchPath);
+    if (file.find('/') == std::string::npos) {
+        if (IsAddress(file))
+            return {TShellKind::Address, file, {}, 0};
+        const std::string program = FindProgram(file, searchPath);
+        if (program.empty())
+            return Failure(SE_ERR_FNF);
+        return {TShellKind::Program, program, {}, 0};
+    }
+    if (IsAddress(file) && file.find(':') < file.find('/'))
+        return {TShellKind::Address, file, {}, 0};
+    const auto slash = file.rfind('/');
+    const std::string folder = slash == 0 ? "/" : file.substr(0, slash);
+    if (!IsFolder(folder))
+        return Failure(SE_ERR_PNF);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return Failure(SE_ERR_FNF);
+    if (S_ISDIR(info.st_mode))
+        return {TShellKind::Document, file, {}, 0};
+    if (IsExecutableFile(file))
+        return {TShellKind::Program, file, {}, 0};
+    if (::access(file.c_str(), R_OK) != 0)
+        return Failure(SE_ERR_ACCESSDENIED);
+    return {TShellKind::Document, file, {}, 0};
+}
+
+} // namespace ui

@@ -1,0 +1,156 @@
+// The tray icon's clicks, the window states, the external mixer program with its messages, the
+// help key and the about box.
+#include "tests/support/AppletFixture.h"
+
+namespace {
+
+class Tray : public AppletTest {
+protected:
+    headless::THeadlessTrayIcon& Icon() { return *Application.TrayIcon(); }
+    std::vector<DWORD> Mute() {
+        return Card->Values(
+            Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE));
+    }
+};
+
+TEST_F(Tray, OneClickHidesTheWindowAfterTheIntervalAndAnotherBringsItBack) {
+    TfmMain& form = Start();
+    Icon().Click();
+    Application.Advance(499);
+    EXPECT_TRUE(Window().Visible());
+    Application.Advance(1);
+    EXPECT_FALSE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Restore");
+    EXPECT_TRUE(form.FStartMinimized);
+    EXPECT_FALSE(form.tmDoubleClick->Enabled());
+
+    Icon().Click();
+    Application.Advance(500);
+    EXPECT_TRUE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Minimize");
+    EXPECT_FALSE(form.FStartMinimized);
+    EXPECT_EQ(Application.BroughtToFront, 1);
+}
+
+TEST_F(Tray, ADoubleClickStartsTheMixerProgramOnceAfterTheInterval) {
+    Start();
+    Icon().DoubleClick();
+    EXPECT_TRUE(Application.ShellOpens.empty());
+    Application.Advance(500);
+    EXPECT_EQ(Application.ShellOpens, (std::vector<std::string>{"SNDVOL32.EXE"}));
+    EXPECT_TRUE(Window().Visible());
+    EXPECT_TRUE(Application.MessageBoxes.empty());
+}
+
+TEST_F(Tray, ADoubleOrTripleClickMutesOnceWhenThatIsTheAction) {
+    SetProgramValue("FDoubleClickMute", reg::TRegValue::Dword(1));
+    Start();
+    Icon().DoubleClick();
+    Application.Advance(500);
+    EXPECT_EQ(Mute(), (std::vector<DWORD>{1}));
+    Icon().DoubleClick();
+    Icon().Click();
+    Application.Advance(500);
+    EXPECT_EQ(Mute(), (std::vector<DWORD>{0}));
+    EXPECT_TRUE(Window().Visible());
+    EXPECT_TRUE(Application.ShellOpens.empty());
+}
+
+TEST_F(Tray, TheIntervalIsTheSystemsDoubleClickTime) {
+    Store.Data.Create("HKEY_CURRENT_USER\\Control Panel\\Mouse")
+        .Set("DoubleClickSpeed", reg::TRegValue::Dword(300));
+    Start();
+    Icon().Click();
+    Application.Advance(300);
+    EXPECT_FALSE(Window().Visible());
+}
+
+struct TLaunchCase {
+    int Result;
+    const char* Reason;
+};
+
+class LaunchFailure : public Tray, public testing::WithParamInterface<TLaunchCase> {};
+
+TEST_P(LaunchFailure, SaysWhichCommandFailedAndWhy) {
+    SetProgramValue("DefaultPopupMenuCommand", reg::TRegValue::String("/opt/mixer/missing"));
+    TfmMain& form = Start();
+    Application.ShellResult = GetParam().Result;
+    ui::TPopupMenu::Choose(form.miMixer);
+    ASSERT_EQ(Application.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Application.MessageBoxes[0].Text,
+              std::string("Can't execute /opt/mixer/missing\n\r") + GetParam().Reason);
+    EXPECT_EQ(Application.MessageBoxes[0].Caption, "Kestrelwave");
+    EXPECT_EQ(Application.MessageBoxes[0].Flags, ui::MB_ICONINFORMATION | ui::MB_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, LaunchFailure,
+    testing::Values(TLaunchCase{2, "The specified file was not found"},
+                    TLaunchCase{0, "The operating system is out of memory or resources"},
+                    TLaunchCase{3, "The specified path was not found"},
+                    TLaunchCase{5, "The operating system denied access to the specified file"},
+                    TLaunchCase{11,
+                                "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)"},
+                    TLaunchCase{31, "There is no application associated with the given filename "
+                                    "extension"},
+                    TLaunchCase{32, "The specified dynamic-link library was not found"},
+                    TLaunchCase{12, ""}));
+
+TEST_F(Tray, ASuccessfulLaunchSaysNothing) {
+    TfmMain& form = Start();
+    Application.ShellResult = 33;
+    form.LaunchMixerApp();
+    EXPECT_TRUE(Application.MessageBoxes.empty());
+}
+
+TEST_F(Tray, TheSystemsMinimiseHidesWithoutMakingTheNextStartHidden) {
+    TfmMain& form = Start();
+    Application.OnMinimize();
+    EXPECT_FALSE(Window().Visible());
+    EXPECT_EQ(form.miMinimize.Caption, "Restore");
+    Exit();
+    EXPECT_EQ(*Value(layout::ProgramKey, "FStartMinimized"), reg::TRegValue::Dword(0));
+}
+
+TEST_F(Tray, F1OpensTheHelpContentsAndOtherKeysNothing) {
+    TfmMain& form = Start();
+    form.FormKeyDown(ui::VK_F1, 0);
+    form.FormKeyDown(ui::VK_F1 + 1, 0);
+    form.FormKeyDown('A', 0);
+    EXPECT_EQ(Application.HelpRequests, (std::vector<std::string>{"contents"}));
+    EXPECT_EQ(Application.HelpFile(), "/opt/kestrelwave/kestrelwave.hlp");
+}
+
+TEST_F(Tray, TheAboutBoxIsModalWithItsItemDisabledAndItsButtonsWork) {
+    TfmMain& form = Start();
+    bool disabledWhileOpen = false;
+    Application.AboutBoxScript = [&](const ui::TAboutBox& box) {
+        disabledWhileOpen = !form.miAbout.Enabled;
+        EXPECT_EQ(box.Product, "Kestrelwave");
+        EXPECT_EQ(box.Version, KESTRELWAVE_VERSION);
+        box.OnWebPage();
+        box.OnMail();
+        box.OnHelp();
+    };
+    ui::TPopupMenu::Choose(form.miAbout);
+    EXPECT_EQ(Application.AboutBoxes, 1);
+    EXPECT_TRUE(disabledWhileOpen);
+    EXPECT_TRUE(form.miAbout.Enabled);
+    EXPECT_EQ(Application.ShellOpens,
+              (std::vector<std::string>{"https://marbleton.example/kestrelwave",
+                                        "mailto:kestrelwave@marbleton.example"}));
+    EXPECT_EQ(Application.HelpRequests, (std::vector<std::string>{"90"}));
+}
+
+TEST_F(Tray, AClickDecisionPendingAtExitFindsNoMixer) {
+    SetProgramValue("FDoubleClickMute", reg::TRegValue::Dword(1));
+    TfmMain& form = Start();
+    Icon().DoubleClick();
+    form.miExitClick();
+    Application.Advance(500);
+    EXPECT_TRUE(Application.ErrorBoxes.empty());
+    Form.reset();
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The tray icon on a real tray host (trayer) under a private X server: the icon appears, a
+# click hides the window after the double-click interval and another brings it back, a double
+# click mutes (the icon changes), the secondary button opens the menu whose Exit saves and ends;
+# and without a tray host the applet runs on and says nothing.
+set -euo pipefail
+
+applet=$1
+source "$(dirname "$0")/common.sh"
+start_x_server
+
+mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
+unmapped() { ! mapped "$1"; }
+# The icon Qt embeds into the tray: a 22 x 22 window of the applet's name inside the host.
+tray_icon() {
+    local id
+    id=$(xwininfo -root -tree | awk '/"Kestrelwave".* 22x22\+/ {print $1; exit}')
+    [ -n "$id" ] && echo "$id"
+}
+
+# Without a tray host first: nothing alarming on standard error.
+"$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/no-tray.log" &
+applet_pid=$!
+pids+=("$applet_pid")
+wait_for applet_window || fail "no window appeared without a tray host"
+sleep 0.5
+kill -0 "$applet_pid" || fail "the applet ended without a tray host"
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly"
+[ ! -s "$work/no-tray.log" ] || fail "without a tray host it said: $(cat "$work/no-tray.log")"
+
+# The tray host, and a double click that mutes.
+trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+    >"$work/trayer.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' "$work/registry.reg"
+"$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/applet.log" &
+applet_pid=$!
+pids+=("$applet_pid")
+wait_for applet_window || fail "no window appeared"
+window=$(applet_window)
+wait_for tray_icon || fail "no tray icon appeared"
+icon=$(tray_icon)
+read -r icon_x icon_y < <(position "$icon")
+sleep 0.3
+
+xdotool mousemove $((icon_x + 11)) $((icon_y + 11)) click 1
+sleep 0.2
+mapped "$window" || fail "the window hid before the double-click interval"
+wait_for unmapped "$window" || fail "a click did not hide the window"
+sleep 0.6
+xdotool click 1
+wait_for mapped "$window" || fail "a second click did not show the window"
+sleep 0.6
+
+import -window root -crop "22x22+$icon_x+$icon_y" "$work/icon-before.png"
+xdotool click --repeat 2 --delay 60 1
+sleep 1
+import -window root -crop "22x22+$icon_x+$icon_y" "$work/icon-after.png"
+difference=$(compare -metric AE "$work/icon-before.png" "$work/icon-after.png" null: 2>&1 || true)
+[ "${difference%% *}" -gt 0 ] || fail "a double click did not change the tray icon to muted"
+mapped "$window" || fail "a double click changed the window"
+
+# The menu from the secondary button; its last item is Exit.
+xdotool click 3
+sleep 0.5
+xdotool key Up Return
+wait_for bash -c "! kill -0 $applet_pid" || fail "Exit from the tray menu did not end the applet"
+wait "$applet_pid" || fail "the applet failed at Exit"
+grep -q '"X"=dword:' "$work/registry.reg" || fail "Exit did not save"
+
+echo "desktop tray: 4 passed, 0 failed"

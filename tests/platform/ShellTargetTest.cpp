@@ -1,0 +1,78 @@
+// What a shell file name resolves to: programs on the search path or by path, documents,
+// folders and addresses, the desktop's own mixer for the classic command, and each failure.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "platform/ui/ShellTarget.h"
+#include "tests/support/AsUser.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using ui::TShellKind;
+
+class ShellTarget : public testing::Test {
+protected:
+    std::string Make(const std::string& name, mode_t mode) {
+        const std::string path = Folder.File(name);
+        WriteWholeFile(path, "#!/bin/sh\n");
+        ::chmod(path.c_str(), mode);
+        return path;
+    }
+    TTempFolder Folder;
+};
+
+TEST_F(ShellTarget, ProgramsByPathAndOnTheSearchPath) {
+    const std::string tool = Make("tool", 0755);
+    EXPECT_EQ(ui::ResolveShellTarget(tool, "").Kind, TShellKind::Program);
+    const ui::TShellTarget found = ui::ResolveShellTarget("tool", "/nowhere:" + Folder.Path());
+    EXPECT_EQ(found.Kind, TShellKind::Program);
+    EXPECT_EQ(found.Path, tool);
+    EXPECT_EQ(ui::ResolveShellTarget("tool --verbose", Folder.Path()).Error, ui::SE_ERR_FNF)
+        << "the whole text is one file name";
+}
+
+TEST_F(ShellTarget, DocumentsFoldersAndAddressesGoToTheOpener) {
+    const std::string notes = Make("notes.txt", 0644);
+    EXPECT_EQ(ui::ResolveShellTarget(notes, "").Kind, TShellKind::Document);
+    EXPECT_EQ(ui::ResolveShellTarget(Folder.Path(), "").Kind, TShellKind::Document);
+    EXPECT_EQ(ui::ResolveShellTarget("https://marbleton.example/", "").Kind, TShellKind::Address);
+    EXPECT_EQ(ui::ResolveShellTarget("mailto:someone@marbleton.example", "").Kind,
+              TShellKind::Address);
+}
+
+TEST_F(ShellTarget, FailuresCarryTheirResultCodes) {
+    EXPECT_EQ(ui::ResolveShellTarget("", "").Error, ui::SE_ERR_FNF);
+    EXPECT_EQ(ui::ResolveShellTarget("no-such-program", Folder.Path()).Error, ui::SE_ERR_FNF);
+    EXPECT_EQ(ui::ResolveShellTarget(Folder.File("missing"), "").Error, ui::SE_ERR_FNF);
+    EXPECT_EQ(ui::ResolveShellTarget(Folder.File("missing/tool"), "").Error, ui::SE_ERR_PNF);
+    const std::string secret = Make("secret", 0600);
+    EXPECT_EQ(RunWithoutRootRights(Folder.Path(),
+                                   [&]() -> std::string {
+                                       ::chmod(secret.c_str(), 0000);
+                                       const int error = ui::ResolveShellTarget(secret, "").Error;
+                                       return error == ui::SE_ERR_ACCESSDENIED
+                                                  ? ""
+                                                  : "got " + std::to_string(error);
+                                   }),
+              "");
+}
+
+TEST_F(ShellTarget, TheClassicMixerCommandStartsTheDesktopsOwnMixer) {
+    EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
+        << "no mixer installed";
+    Make("alsamixer", 0755);
+    EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
+        << "alsamixer needs a terminal";
+    const std::string terminal = Make("x-terminal-emulator", 0755);
+    ui::TShellTarget target = ui::ResolveShellTarget("sndvol32.exe", Folder.Path());
+    EXPECT_EQ(target.Path, terminal);
+    EXPECT_EQ(target.Arguments, (std::vector<std::string>{"-e", Folder.File("alsamixer")}));
+    const std::string pavucontrol = Make("pavucontrol", 0755);
+    target = ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path());
+    EXPECT_EQ(target.Path, pavucontrol);
+    EXPECT_TRUE(target.Arguments.empty());
+}
+
+} // namespace
