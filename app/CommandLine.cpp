@@ -5,7 +5,7 @@
 
 namespace {
 
-const char* const DefaultMixer = "sim:full";
+const char* const DefaultMixer = "alsa:default";
 
 } // namespace
 
@@ -51,9 +51,9 @@ std::string UsageText() {
     return "Usage: kestrelwave [OPTION]...\n"
            "A skinned volume control for the desktop.\n"
            "\n"
-           "  --mixer=sim[:PROFILE]  the sound card to control (default sim:full); the\n"
-           "                         simulated cards are full, notone, nobass, nosynth, mono,\n"
-           "                         quad, uniform and nocard (also KESTRELWAVE_MIXER)\n"
+           "  --mixer=alsa[:DEVICE]  the ALSA control device to control (default alsa:default)\n"
+           "  --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,\n"
+           "                         mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)\n"
            "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
            "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
            "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"

@@ -8,7 +8,7 @@
 #include "app/unMain.h"
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
-#include "platform/winmm/DriverSelection.h"
+#include "platform/winmm/alsa/AlsaSelection.h"
 #include "skin/SkinDump.h"
 
 namespace {
@@ -24,7 +24,6 @@ bool HasDisplay() {
 
 int main(int argc, char** argv) {
     TCommandLine options;
-    std::unique_ptr<winmm::IMixerDriver> driver;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                    [](const char* name) { return std::getenv(name); });
@@ -41,7 +40,6 @@ int main(int argc, char** argv) {
             std::cout << written << " images written to " << options.DumpSkin << "\n";
             return 0;
         }
-        driver = winmm::CreateMixerDriver(options.Mixer);
     } catch (const std::exception& error) {
         std::cerr << "kestrelwave: " << error.what() << "\n";
         return 2;
@@ -52,11 +50,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    auto application = qtui::CreateApplication(argc, argv);
+    application->SetTitle("Kestrelwave");
+    std::unique_ptr<winmm::IMixerDriver> driver;
+    try {
+        driver = winmm::CreateDriver(options.Mixer, *application);
+    } catch (const std::exception& error) {
+        std::cerr << "kestrelwave: " << error.what() << "\n";
+        return 2;
+    }
     winmm::TMixerDriverInstallation installation(*driver);
     reg::TFileRegistryStore registry(
         options.Registry.empty() ? reg::DefaultRegistryPath() : options.Registry, std::cerr);
-    auto application = qtui::CreateApplication(argc, argv);
-    application->SetTitle("Kestrelwave");
     {
         TfmMain fmMain(*application, registry);
         application->Run(fmMain.Window());

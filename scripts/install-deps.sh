@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     qt6-base-dev libgl-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick openbox trayer
+    libasound2-dev alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
 )
 
 missing=()

@@ -179,6 +179,27 @@ std::unique_ptr<ui::ITrayIcon> TQtApplication::CreateTrayIcon() {
     return std::make_unique<TQtTrayIcon>();
 }
 
+namespace {
+
+class TQtFdWatch : public ui::IFdWatch {
+public:
+    TQtFdWatch(int fd, std::function<void()> onReadable)
+        : FNotifier(fd, QSocketNotifier::Read), FOnReadable(std::move(onReadable)) {
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Guarded(FOnReadable); });
+    }
+
+private:
+    QSocketNotifier FNotifier;
+    std::function<void()> FOnReadable;
+};
+
+} // namespace
+
+std::unique_ptr<ui::IFdWatch> TQtApplication::WatchReadable(int fd,
+                                                            std::function<void()> onReadable) {
+    return std::make_unique<TQtFdWatch>(fd, std::move(onReadable));
+}
+
 std::unique_ptr<ui::IMessageWindow> TQtApplication::AllocateHWnd(ui::TWndMethod method) {
     return std::make_unique<TQtMessageWindow>(std::move(method));
 }

@@ -43,6 +43,7 @@ public:
     std::unique_ptr<ui::ITimer> CreateTimer() override;
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
+    std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
 
 private:
     void WatchTerminationSignals();

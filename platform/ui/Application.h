@@ -32,6 +32,13 @@ struct TAboutBox {
     std::function<void()> OnHelp;
 };
 
+// A watch on a file descriptor; the event loop calls back while it is readable. Destroying the
+// watch ends it.
+class IFdWatch {
+public:
+    virtual ~IFdWatch() = default;
+};
+
 class IApplication {
 public:
     virtual ~IApplication() = default;
@@ -83,6 +90,7 @@ public:
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;
     virtual std::unique_ptr<ITrayIcon> CreateTrayIcon() = 0;
     virtual std::unique_ptr<IMessageWindow> AllocateHWnd(TWndMethod method) = 0;
+    virtual std::unique_ptr<IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) = 0;
 
     std::function<void()> OnHint;
     // The application as a whole was minimised by the window system.

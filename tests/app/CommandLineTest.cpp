@@ -17,9 +17,9 @@ TCommandLine Parse(std::vector<std::string> arguments,
     });
 }
 
-TEST(CommandLine, DefaultsToTheSimulatedCardAndTheDefaultSettingsFile) {
+TEST(CommandLine, DefaultsToTheAlsaDefaultDeviceAndTheDefaultSettingsFile) {
     const TCommandLine options = Parse({});
-    EXPECT_EQ(options.Mixer, "sim:full");
+    EXPECT_EQ(options.Mixer, "alsa:default");
     EXPECT_EQ(options.Registry, "");
     EXPECT_FALSE(options.Help);
 }

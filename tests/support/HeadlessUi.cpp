@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <poll.h>
+#include <vector>
 
 namespace headless {
 
@@ -23,6 +25,17 @@ private:
 };
 
 } // namespace
+
+class THeadlessFdWatch : public ui::IFdWatch {
+public:
+    THeadlessFdWatch(THeadlessApplication& application, int id)
+        : FApplication(application), FId(id) {}
+    ~THeadlessFdWatch() override { FApplication.FWatches.erase(FId); }
+
+private:
+    THeadlessApplication& FApplication;
+    int FId;
+};
 
 THeadlessMainWindow::~THeadlessMainWindow() {
     if (FApplication.FMainWindow == this)
@@ -224,6 +237,33 @@ std::unique_ptr<ui::ITrayIcon> THeadlessApplication::CreateTrayIcon() {
 
 std::unique_ptr<ui::IMessageWindow> THeadlessApplication::AllocateHWnd(ui::TWndMethod method) {
     return std::make_unique<THeadlessMessageWindow>(*this, std::move(method));
+}
+
+std::unique_ptr<ui::IFdWatch>
+THeadlessApplication::WatchReadable(int fd, std::function<void()> onReadable) {
+    const int id = FNextWatch++;
+    FWatches[id] = {fd, std::move(onReadable)};
+    return std::make_unique<THeadlessFdWatch>(*this, id);
+}
+
+bool THeadlessApplication::WaitForEvents(int milliseconds) {
+    std::vector<pollfd> fds;
+    std::vector<int> ids;
+    for (const auto& [id, watch] : FWatches) {
+        fds.push_back({watch.Fd, POLLIN, 0});
+        ids.push_back(id);
+    }
+    if (fds.empty() || ::poll(fds.data(), fds.size(), milliseconds) <= 0)
+        return false;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        auto watch = FWatches.find(ids[i]);
+        if (fds[i].revents && watch != FWatches.end()) {
+            const std::function<void()> handler = watch->second.OnReadable;
+            Guarded(handler);
+        }
+    }
+    ProcessMessages();
+    return true;
 }
 
 void THeadlessApplication::ProcessMessages() {

@@ -170,7 +170,12 @@ public:
     std::unique_ptr<ui::ITimer> CreateTimer() override;
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
+    std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
 
+    // Waits up to `milliseconds` for a watched descriptor to become readable, runs the watches
+    // of those that are, then delivers the queue; answers whether any was readable.
+    bool WaitForEvents(int milliseconds);
+    std::size_t Watches() const { return FWatches.size(); }
     // Delivers posted messages, also those posted while delivering, until the queue is empty;
     // then, the queue being empty, takes up the hint under the pointer.
     void ProcessMessages();
@@ -223,6 +228,13 @@ private:
     std::map<int, class THeadlessMessageWindow*> FWindows;
     int FNextWindow = 1;
     std::deque<TQueued> FQueue;
+    struct TWatch {
+        int Fd;
+        std::function<void()> OnReadable;
+    };
+    std::map<int, TWatch> FWatches; // by watch number
+    int FNextWatch = 1;
+    friend class THeadlessFdWatch;
     THeadlessMainWindow* FMainWindow = nullptr;
     THeadlessTrayIcon* FTrayIcon = nullptr;
 };

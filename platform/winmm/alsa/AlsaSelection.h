@@ -1,0 +1,17 @@
+// Making the ALSA driver from the part of a mixer specification after "alsa".
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Application.h"
+#include "platform/winmm/MixerDriver.h"
+
+namespace winmm {
+
+// "alsa" or "alsa:DEVICE" gives the ALSA driver on that control device ("default" when none is
+// named); any other specification goes to the simulated cards' selection.
+std::unique_ptr<IMixerDriver> CreateDriver(const std::string& specification,
+                                           ui::IApplication& application);
+
+} // namespace winmm

@@ -1,0 +1,251 @@
+// The ALSA driver against a real ALSA device without hardware: PulseAudio's null sink reached
+// through the pulse plugin as "default"; the component and the applet on top; and error codes
+// put below the driver through its table of library calls.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <regex>
+
+#include "mixer/MMError.h"
+#include "mixer/cmpMidiMixer.h"
+#include "platform/winmm/alsa/AlsaCard.h"
+#include "tests/alsa/PulseServer.h"
+#include "tests/support/HeadlessUi.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace winmm;
+
+// The Master channels as amixer reports them: value and switch of each.
+struct TMaster {
+    long Left = -1, Right = -1;
+    bool On = false;
+};
+
+TMaster AmixerMaster() {
+    const std::string text = RunProgram({"amixer", "-D", "default", "get", "Master"});
+    TMaster master;
+    std::smatch m;
+    if (std::regex_search(text, m, std::regex(R"(Front Left: Playback (\d+) .*\[(on|off)\])")))
+        master.Left = std::stol(m[1]), master.On = m[2] == "on";
+    if (std::regex_search(text, m, std::regex(R"(Front Right: Playback (\d+))")))
+        master.Right = std::stol(m[1]);
+    return master;
+}
+
+class AlsaOnPulse : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Folder = new TTempFolder;
+        Pulse = new TPulseServer(Folder->Path());
+        Pulse->Start();
+    }
+    static void TearDownTestSuite() {
+        delete Pulse;
+        delete Folder;
+    }
+    void SetUp() override {
+        if (!Pulse->Running())
+            Pulse->Start();
+        RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "50%", "unmute"});
+        Card = std::make_unique<TAlsaCard>(Application, "default");
+        Installation = std::make_unique<TMixerDriverInstallation>(*Card);
+        Mixer = std::make_unique<TMidiMixer>(Application);
+        Mixer->BeginLoading();
+        Mixer->SetActive(false);
+        Mixer->SetMidiDeviceID(-2);
+        Mixer->OnControlChange = [this](TMidiMixer&, TMixerControlType slot) {
+            Changes.push_back(slot);
+        };
+        Mixer->Loaded();
+    }
+    void TearDown() override {
+        Mixer.reset();
+        Installation.reset();
+        Card.reset();
+    }
+    // Runs the event loop until the condition holds, for up to three seconds.
+    bool Until(const std::function<bool()>& condition) {
+        for (int i = 0; i < 60 && !condition(); ++i)
+            Application.WaitForEvents(50);
+        return condition();
+    }
+
+    static TTempFolder* Folder;
+    static TPulseServer* Pulse;
+    headless::THeadlessApplication Application;
+    std::unique_ptr<TAlsaCard> Card;
+    std::unique_ptr<TMixerDriverInstallation> Installation;
+    std::unique_ptr<TMidiMixer> Mixer;
+    std::vector<TMixerControlType> Changes;
+};
+
+TTempFolder* AlsaOnPulse::Folder = nullptr;
+TPulseServer* AlsaOnPulse::Pulse = nullptr;
+
+TEST_F(AlsaOnPulse, ActivationFindsMasterItsSwitchAndASynthesizerLineWithoutControls) {
+    EXPECT_EQ(waveOutGetNumDevs(), 1u);
+    Mixer->SetActive(true);
+    ASSERT_TRUE(Mixer->Active());
+    EXPECT_TRUE(Mixer->HasControl(mcMasterVolume));
+    EXPECT_TRUE(Mixer->HasControl(mcMasterMute));
+    EXPECT_FALSE(Mixer->HasControl(mcTreble));
+    EXPECT_FALSE(Mixer->HasControl(mcBass));
+    EXPECT_FALSE(Mixer->HasControl(mcMidiVolume));
+    EXPECT_EQ(Mixer->ControlMax(mcMasterVolume), 65535);
+    EXPECT_EQ(Mixer->ControlMax(mcMasterMute), 1);
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 32768, 2);
+    EXPECT_EQ(Mixer->GetControlValue(mcMasterMute, 0), 0);
+    MIXERCAPSA caps{};
+    ASSERT_EQ(Card->GetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+    EXPECT_STRNE(caps.szPname, "");
+}
+
+TEST_F(AlsaOnPulse, BothChannelsWrittenAreSeenByAnotherClient) {
+    Mixer->SetActive(true);
+    Mixer->SetStereoValue(mcMasterVolume, {16384, 49152});
+    const TMaster master = AmixerMaster();
+    EXPECT_NEAR(master.Left, 16384, 2);
+    EXPECT_NEAR(master.Right, 49152, 2);
+    Mixer->SetControlValue(mcMasterMute, 0, 1);
+    EXPECT_FALSE(AmixerMaster().On);
+    Mixer->SetControlValue(mcMasterMute, 0, 0);
+    EXPECT_TRUE(AmixerMaster().On);
+}
+
+TEST_F(AlsaOnPulse, AnOutsideChangeReachesTheCacheChannelByChannel) {
+    Mixer->SetActive(true);
+    Application.WaitForEvents(100);
+    Changes.clear();
+    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "25%,75%"});
+    EXPECT_TRUE(Until([&] {
+        return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 16384) < 3 &&
+               std::abs(Mixer->GetControlValue(mcMasterVolume, 1) - 49152) < 3;
+    }));
+    EXPECT_FALSE(Changes.empty());
+    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "mute"});
+    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
+    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "unmute"});
+    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 0; }));
+}
+
+TEST_F(AlsaOnPulse, AServerThatStopsIsReportedOnceAndTheDeviceComesBackWhenItReturns) {
+    Mixer->SetActive(true);
+    Application.WaitForEvents(100);
+    Pulse->Stop();
+    EXPECT_TRUE(Until([&] { return !Card->Connected(); }));
+    Application.ProcessMessages();
+    EXPECT_EQ(
+        Application.ErrorBoxes,
+        (std::vector<std::string>{
+            "Multimedia System Error 6 - No device driver present in mixerGetControlDetails"}));
+    EXPECT_THROW(Mixer->SetStereoValue(mcMasterVolume, {1, 1}), EMMError);
+    for (int i = 0; i < 5; ++i)
+        Application.Advance(20000);
+    EXPECT_EQ(Card->RetryDelay(), 16000u) << "the delay grows and stops growing";
+    EXPECT_EQ(Application.ErrorBoxes.size(), 1u) << "no stream of error boxes";
+
+    Pulse->Start();
+    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "40%"});
+    Application.Advance(16000);
+    EXPECT_TRUE(Card->Connected());
+    EXPECT_EQ(Card->RetryDelay(), 0u);
+    EXPECT_TRUE(
+        Until([&] { return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 26214) < 3; }));
+    Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
+    EXPECT_GT(AmixerMaster().Left, 65000);
+}
+
+TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {
+    TAlsaCard missing(Application, "kestrelwave_no_such_device");
+    EXPECT_EQ(missing.WaveOutGetNumDevs(), 0u);
+    Pulse->Stop();
+    TAlsaCard silent(Application, "default");
+    EXPECT_EQ(silent.WaveOutGetNumDevs(), 0u) << "the default device does not answer";
+}
+
+// A table of the real library with one call answering an error.
+struct TInjected {
+    const char* Operation;
+    MMRESULT Result;
+    void (*Break)(TAlsaApi& api);
+};
+
+class AlsaErrors : public AlsaOnPulse, public testing::WithParamInterface<TInjected> {};
+
+TEST_P(AlsaErrors, BecomeTheMixerLayersErrors) {
+    TAlsaApi api = SystemAlsaApi();
+    GetParam().Break(api);
+    TAlsaCard card(Application, "default", api);
+    TMixerDriverInstallation installation(card);
+    TMidiMixer mixer(Application);
+    mixer.BeginLoading();
+    mixer.SetActive(false);
+    mixer.SetMidiDeviceID(-2);
+    mixer.Loaded();
+    try {
+        mixer.SetActive(true);
+        mixer.SetStereoValue(mcMasterVolume, {100, 100});
+        FAIL() << "no error";
+    } catch (const EMMError& error) {
+        EXPECT_EQ(error.what(), std::string("Multimedia ") + MMErrorCategory(GetParam().Result) +
+                                    " Error " + std::to_string(GetParam().Result) + " - " +
+                                    MMErrorDescription(GetParam().Result) + " in " +
+                                    GetParam().Operation);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, AlsaErrors,
+    testing::Values(TInjected{"mixerOpen", MMSYSERR_NODRIVER,
+                              [](TAlsaApi& a) {
+                                  a.mixer_attach = [](snd_mixer_t*, const char*) {
+                                      return -ENODEV;
+                                  };
+                              }},
+                    TInjected{"mixerOpen", MMSYSERR_ALLOCATED,
+                              [](TAlsaApi& a) {
+                                  a.mixer_load = [](snd_mixer_t*) {
+                                      return -EBUSY;
+                                  };
+                              }},
+                    TInjected{"mixerOpen", MMSYSERR_NOMEM,
+                              [](TAlsaApi& a) {
+                                  a.mixer_open = [](snd_mixer_t**, int) {
+                                      return -ENOMEM;
+                                  };
+                              }},
+                    TInjected{"mixerSetControlDetails", MMSYSERR_ERROR, [](TAlsaApi& a) {
+                                  a.selem_set_playback_volume =
+                                      [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long) {
+                                          return -EIO;
+                                      };
+                              }}));
+
+TEST(PerceivedVolume, RunsFromTheFloorToTheTopAndBack) {
+    EXPECT_EQ(PerceivedFromDecibels(-60, -60, 0), 0);
+    EXPECT_EQ(PerceivedFromDecibels(0, -60, 0), 1);
+    EXPECT_EQ(PerceivedFromDecibels(-100, -60, 0), 0);
+    double last = 0;
+    for (double db = -59; db <= 0; db += 1) {
+        const double f = PerceivedFromDecibels(db, -60, 0);
+        EXPECT_GT(f, last);
+        EXPECT_NEAR(DecibelsFromPerceived(f, -60, 0), db, 1e-9);
+        last = f;
+    }
+    // Half way sounds like half: about 16 dB down on a 60 dB range, not 30.
+    EXPECT_NEAR(DecibelsFromPerceived(0.5, -60, 0), -15.6, 0.1);
+}
+
+TEST(AlsaResults, ErrorCodesMapToMixerResults) {
+    EXPECT_EQ(ResultOfAlsaError(0), MMSYSERR_NOERROR);
+    EXPECT_EQ(ResultOfAlsaError(-ENODEV), MMSYSERR_NODRIVER);
+    EXPECT_EQ(ResultOfAlsaError(-ENOENT), MMSYSERR_NODRIVER);
+    EXPECT_EQ(ResultOfAlsaError(-EBUSY), MMSYSERR_ALLOCATED);
+    EXPECT_EQ(ResultOfAlsaError(-EINVAL), MMSYSERR_INVALPARAM);
+    EXPECT_EQ(ResultOfAlsaError(-EIO), MMSYSERR_ERROR);
+}
+
+} // namespace

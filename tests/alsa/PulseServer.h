@@ -1,0 +1,29 @@
+// A PulseAudio daemon of the tests' own, with a null sink, in a private home and runtime folder,
+// which the ALSA "default" device then reaches; and running the ALSA and Pulse command-line
+// tools against it.
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+class TPulseServer {
+public:
+    // Points this process's HOME and XDG_RUNTIME_DIR at the private folders.
+    explicit TPulseServer(const std::string& folder);
+    ~TPulseServer();
+
+    // Starts the daemon and waits until it answers; raises std::runtime_error when it does not.
+    void Start();
+    // Ends the daemon by its process number and waits for it.
+    void Stop();
+    bool Running() const { return FPid > 0; }
+
+private:
+    std::string FFolder;
+    pid_t FPid = -1;
+};
+
+// Runs a program (no shell) and returns what it wrote to standard output; the exit status goes
+// to `status` when given.
+std::string RunProgram(const std::vector<std::string>& arguments, int* status = nullptr);
