@@ -38,6 +38,8 @@ test: build
 
 bench: build
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
+	@$(BUILD)/bench/alsa_notification_latency
+	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
