@@ -48,8 +48,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miMixer = {"miMixer", "Mixer", true, [this] {
                    miMixerClick();
                }};
-    // The options dialog comes with its own handler; until then the item stays disabled.
-    miOptions = {"miOptions", "Options...", false, {}};
+    miOptions = {"miOptions", "Options...", true, [this] {
+                     miOptionsClick();
+                 }};
     N3 = {"N3", "-", true, {}};
     miAbout = {"miAbout", "About...", true, [this] {
                    miAboutClick();

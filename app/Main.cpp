@@ -64,6 +64,7 @@ int main(int argc, char** argv) {
         options.Registry.empty() ? reg::DefaultRegistryPath() : options.Registry, std::cerr);
     {
         TfmMain fmMain(*application, registry);
+        fmMain.OptionsView = qtui::ShowOptionsDialog;
         application->Run(fmMain.Window());
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +21,8 @@
 // The skin's images are the form's own, under the names they have in the behaviour.
 // The reason text for a failed shell open's result code; empty for codes without one.
 std::string ShellErrorReason(int result);
+
+class TfmOptions;
 
 class TfmMain : public TSkinImages {
 public:
@@ -69,6 +72,9 @@ public:
     void FormKeyDown(int key, ui::TShiftState shift);
     void miMixerClick();
     void miAboutClick();
+    void miOptionsClick();
+    // The write-back of the options dialog's settings, by Apply and by OK.
+    void ApplyOptions(TfmOptions& dialog);
 
     // Control state and mixer synchronisation.
     void ReadMixerState();
@@ -119,6 +125,9 @@ public:
     void FormMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void FormMouseMove(ui::TShiftState shift, int x, int y);
     void FormMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+
+    // Shows the options dialog modally: the desktop's view of it, bound to its controls.
+    std::function<void(TfmOptions& dialog)> OptionsView;
 
     // The platform the window lives on.
     ui::IApplication& Application;

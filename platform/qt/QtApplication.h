@@ -30,6 +30,9 @@ public:
     void HelpContents() override;
     void HelpContext(int topic) override;
     void ShowAboutBox(const ui::TAboutBox& box) override;
+    bool ChooseColor(gdi::TColor& color) override;
+    bool OpenFileDialog(ui::TFileDialog& dialog) override;
+    bool SaveFileDialog(ui::TFileDialog& dialog) override;
     void Terminate() override;
     bool Terminated() const override { return FTerminated; }
     void Run(ui::IMainWindow& mainWindow) override;

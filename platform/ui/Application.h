@@ -39,6 +39,15 @@ public:
     virtual ~IFdWatch() = default;
 };
 
+// A file dialog's settings; the filter is written "Description|*.ext|Other|*.*".
+struct TFileDialog {
+    std::string Title;
+    std::string Filter;
+    std::string DefaultExt;
+    std::string InitialDir;
+    std::string FileName; // the file chosen
+};
+
 class IApplication {
 public:
     virtual ~IApplication() = default;
@@ -71,6 +80,11 @@ public:
     virtual void HelpContents() = 0;
     virtual void HelpContext(int topic) = 0;
     virtual void ShowAboutBox(const TAboutBox& box) = 0;
+    // The colour dialog, its custom colours shown; true when a colour was chosen into `color`.
+    virtual bool ChooseColor(gdi::TColor& color) = 0;
+    // The open and save dialogs; true when a file was chosen into `dialog.FileName`.
+    virtual bool OpenFileDialog(TFileDialog& dialog) = 0;
+    virtual bool SaveFileDialog(TFileDialog& dialog) = 0;
 
     // Asks the message loop to end; a loop that has not started will not start.
     virtual void Terminate() = 0;

@@ -48,6 +48,27 @@ std::string Utf8ToWindows1252(const std::string& text) {
     return result;
 }
 
+std::string Windows1252ToUtf8(const std::string& text) {
+    std::string result;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        char32_t code = byte >= 0x80 && byte < 0xA0 ? High[byte - 0x80] : byte;
+        if (code == 0 && byte != 0)
+            code = 0xFFFD;
+        if (code < 0x80) {
+            result += static_cast<char>(code);
+        } else if (code < 0x800) {
+            result += static_cast<char>(0xC0 | (code >> 6));
+            result += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            result += static_cast<char>(0xE0 | (code >> 12));
+            result += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            result += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return result;
+}
+
 std::string UpperCase1252(const std::string& text) {
     std::string result = text;
     for (char& c : result) {

@@ -142,14 +142,13 @@ TEST_F(AppletTest, TheMinimizeItemHidesAndRestoresByItsCaption) {
     EXPECT_EQ(Application.BroughtToFront, 1);
 }
 
-TEST_F(AppletTest, TheMenuHasItsItemsInOrderAndTheUnbuiltOnesDisabled) {
+TEST_F(AppletTest, TheMenuHasItsItemsInOrder) {
     TfmMain& form = Start();
     std::vector<std::string> captions;
     for (const ui::TMenuItem* item : form.MainMenu.Items)
         captions.push_back(item->Caption + (item->Enabled ? "" : " (off)"));
-    EXPECT_EQ(captions,
-              (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options... (off)", "-",
-                                        "About...", "-", "Exit"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options...",
+                                                  "-", "About...", "-", "Exit"}));
     EXPECT_EQ(Window().PopupMenu, &form.MainMenu);
     EXPECT_EQ(Application.TrayIcon()->PopupMenu, &form.MainMenu);
 }

@@ -213,6 +213,25 @@ void THeadlessApplication::ShowAboutBox(const ui::TAboutBox& box) {
         AboutBoxScript(box);
 }
 
+bool THeadlessApplication::ChooseColor(gdi::TColor& color) {
+    if (!ColorAnswer)
+        return false;
+    color = *ColorAnswer;
+    return true;
+}
+
+bool THeadlessApplication::OpenFileDialog(ui::TFileDialog& dialog) {
+    FileDialogs.push_back(dialog);
+    if (!FileAnswer)
+        return false;
+    dialog.FileName = *FileAnswer;
+    return true;
+}
+
+bool THeadlessApplication::SaveFileDialog(ui::TFileDialog& dialog) {
+    return OpenFileDialog(dialog);
+}
+
 bool THeadlessApplication::GetWorkArea(gdi::TRect& area) const {
     if (HasWorkArea)
         area = WorkArea;

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,9 @@ public:
     void HelpContents() override { HelpRequests.push_back("contents"); }
     void HelpContext(int topic) override { HelpRequests.push_back(std::to_string(topic)); }
     void ShowAboutBox(const ui::TAboutBox& box) override;
+    bool ChooseColor(gdi::TColor& color) override;
+    bool OpenFileDialog(ui::TFileDialog& dialog) override;
+    bool SaveFileDialog(ui::TFileDialog& dialog) override;
 
     std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
     std::unique_ptr<ui::ITimer> CreateTimer() override;
@@ -203,6 +207,11 @@ public:
     // Plays the person at the about box while it is open; by default it is closed at once.
     std::function<void(const ui::TAboutBox&)> AboutBoxScript;
     int AboutBoxes = 0;
+    // The person's answers at the colour and file dialogs: nothing means Cancel. The dialogs
+    // shown are recorded as they were when they opened.
+    std::optional<gdi::TColor> ColorAnswer;
+    std::optional<std::string> FileAnswer;
+    std::vector<ui::TFileDialog> FileDialogs;
     int Restores = 0;
     int BroughtToFront = 0;
 

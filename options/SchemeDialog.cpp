@@ -1,0 +1,79 @@
+// Saving the dialog's colours and name as a scheme file, and loading one into the dialog. A
+// save that fails and a file that is no scheme are said so; the dialog keeps what it showed.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "options/unOptions.h"
+#include "platform/ui/Text1252.h"
+
+namespace {
+
+std::string FolderOf(const std::string& file) {
+    const auto slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+} // namespace
+
+void TfmOptions::btSaveSchemeClick() {
+    const std::string startingFolder = SaveDialog1.InitialDir;
+    SaveDialog1.Title = "Save KestrelWave color scheme file";
+    SaveDialog1.Filter = "KestrelWave color scheme|*.kcs";
+    SaveDialog1.DefaultExt = "kcs";
+    if (!Application.SaveFileDialog(SaveDialog1))
+        return;
+    const std::string& file = SaveDialog1.FileName;
+    SchemePathChanged = FolderOf(file) != startingFolder;
+
+    TScheme scheme;
+    scheme.Name = ui::Utf8ToWindows1252(edSchemeName.Text);
+    scheme.Colours = {BkgColor(),    CaptionColor(),      PresetsColor(),
+                      SliderColor(), HighColor(),         MidColor(),
+                      LowColor(),    IndicatorBkgColor(), IndicatorFrgColor()};
+    TSchemeBuffer& buffer = SchemeRecordBuffer();
+    EncodeScheme(scheme, buffer);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+    out.close();
+    if (!out) {
+        Application.MessageBox("Cannot save the colour scheme to " + file + ": " +
+                                   std::strerror(errno),
+                               Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
+        return;
+    }
+    SchemeFolder = FolderOf(file);
+}
+
+void TfmOptions::btLoadSchemeClick() {
+    const std::string startingFolder = OpenDialog1.InitialDir;
+    OpenDialog1.Title = "Open KestrelWave color scheme file";
+    OpenDialog1.Filter = "KestrelWave color schemes (*.kcs)|*.KCS";
+    OpenDialog1.FileName.clear();
+    if (!Application.OpenFileDialog(OpenDialog1))
+        return;
+    const std::string& file = OpenDialog1.FileName;
+    SchemePathChanged = FolderOf(file) != startingFolder;
+
+    TSchemeBuffer record{};
+    std::ifstream in(file, std::ios::binary);
+    in.read(reinterpret_cast<char*>(record.data()), record.size());
+    if (!in || in.gcount() != static_cast<std::streamsize>(record.size())) {
+        Application.MessageBox(file + " is not a colour scheme.", Application.Title(),
+                               ui::MB_ICONWARNING | ui::MB_OK);
+        return;
+    }
+    SchemeRecordBuffer() = record;
+    const TScheme scheme = DecodeScheme(record);
+    edSchemeName.SetText(ui::Windows1252ToUtf8(scheme.Name));
+    SetBkgColor(scheme.Colours[scBkg]);
+    SetCaptionColor(scheme.Colours[scCaption]);
+    SetPresetsColor(scheme.Colours[scPresets]);
+    SetSliderColor(scheme.Colours[scSlider]);
+    SetHighColor(scheme.Colours[scHigh]);
+    SetMidColor(scheme.Colours[scMid]);
+    SetLowColor(scheme.Colours[scLow]);
+    SetIndicatorBkgColor(scheme.Colours[scIndicatorBkg]);
+    SetIndicatorFrgColor(scheme.Colours[scIndicatorFrg]);
+    SchemeFolder = FolderOf(file);
+}

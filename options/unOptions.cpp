@@ -1,0 +1,246 @@
+// The options dialog: its memory in the registry, the colour swatches, Random, the defaults,
+// the program browser, the launch edits, Apply and help.
+#include "options/unOptions.h"
+
+#include <random>
+
+#include "app/GuardedRead.h"
+#include "app/RegistryLayout.h"
+#include "app/unMain.h"
+
+namespace {
+
+std::string FolderOf(const std::string& file) {
+    const auto slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+// Never seeded: every run of the program draws the same sequence of random schemes.
+std::minstd_rand& RandomSchemes() {
+    static std::minstd_rand generator;
+    return generator;
+}
+
+} // namespace
+
+TSchemeBuffer& SchemeRecordBuffer() {
+    static TSchemeBuffer buffer{};
+    return buffer;
+}
+
+TfmOptions::TfmOptions(TfmMain& main)
+    : Main(main), Application(main.Application), Registry(main.Registry) {
+    for (int n = 1; n <= 4; ++n)
+        edPresetName[n] = {"edPresetName" + std::to_string(n), "", 13, {}};
+    edLaunchPath.OnChange = [this] {
+        edLaunchPathChange();
+    };
+    edLaunchName.OnChange = [this] {
+        edLaunchPathChange();
+    };
+    pcOptions.Pages = {"Colors and icons", "Options", "Presets names"};
+    pcOptions.PageIndex = 2; // as the dialog was designed
+    pcOptions.OnChange = [this] {
+        pcOptionsChange();
+    };
+    FormCreate();
+}
+
+void TfmOptions::SetTrayIconOriginal(int icon) {
+    if (icon >= 0 && icon < dgOriginal.ColCount)
+        dgOriginal.Col = icon;
+}
+
+void TfmOptions::SetTrayIconMuted(int icon) {
+    if (icon >= 0 && icon < dgMuted.ColCount)
+        dgMuted.Col = icon;
+}
+
+namespace {
+
+template <class TDialog>
+auto OptionControl(TDialog& dialog, int kind) -> decltype(&dialog.cbAlwaysontop.Checked) {
+    switch (kind) {
+    case okAlwaysOnTop:
+        return &dialog.cbAlwaysontop.Checked;
+    case okHideIfNotInUse:
+        return &dialog.cbHideIfNotInUse.Checked;
+    case okMinimizeInTray:
+        return &dialog.cbMinimizeintray.Checked;
+    case okShowTooltips:
+        return &dialog.cbShowtooltips.Checked;
+    case okDoubleClickMute:
+        return &dialog.rbMute.Checked;
+    case okReverse:
+        return &dialog.cbReverse.Checked;
+    case okNormalizeBass:
+        return &dialog.cbNormalizeBass.Checked;
+    case okNormalizeTreble:
+        return &dialog.cbNormalizeTreble.Checked;
+    case okNormalizeBalance:
+        return &dialog.cbNormalizeBalance.Checked;
+    case okNormalizeVolume:
+        return &dialog.cbNormalizeVolume.Checked;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+bool TfmOptions::Options(int kind) const {
+    const bool* control = OptionControl(const_cast<TfmOptions&>(*this), kind);
+    return control && *control;
+}
+
+void TfmOptions::SetOptions(int kind, bool value) {
+    bool* control = OptionControl(*this, kind);
+    if (!control)
+        return;
+    *control = value;
+    // The two radio buttons exclude each other.
+    if (kind == okDoubleClickMute && value)
+        rbLaunch.Checked = false;
+}
+
+TModalResult TfmOptions::ShowModal() {
+    ModalResult = mrNone;
+    if (Main.OptionsView)
+        Main.OptionsView(*this);
+    if (ModalResult == mrNone)
+        ModalResult = mrCancel;
+    FormClose();
+    return ModalResult;
+}
+
+std::array<options::TPanel*, 9> TfmOptions::Swatches() {
+    return {&pnBkg,          &pnHigh,         &pnMid,     &pnLow,    &pnSlider,
+            &pnIndicatorBkg, &pnIndicatorFrg, &pnCaption, &pnPresets};
+}
+
+options::TPanel* TfmOptions::SwatchOf(int tag) {
+    for (options::TPanel* panel : Swatches())
+        if (panel->Tag == tag)
+            return panel;
+    return nullptr;
+}
+
+const gdi::TImageList& TfmOptions::IconsOf(const options::TDrawGrid& grid) const {
+    return &grid == &dgMuted ? Main.ilMuted : Main.ilOriginal;
+}
+
+void TfmOptions::FormCreate() {
+    SchemePathChanged = false;
+    OptionsPageChanged = false;
+    const std::string programFolder = FolderOf(Application.ExeName());
+    reg::TRegistry registry(Registry);
+    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+    registry.OpenKey(layout::ProgramKey, true);
+    try {
+        const std::string folder = registry.ReadString("ColorSchemePath");
+        OpenDialog1.InitialDir = SaveDialog1.InitialDir = folder;
+        const std::int32_t page = registry.ReadInteger("OptionsPage");
+        if (page >= 0 && page <= 2)
+            pcOptions.PageIndex = page;
+    } catch (const Exception&) {
+        OpenDialog1.InitialDir = SaveDialog1.InitialDir = programFolder;
+        pcOptions.PageIndex = 0;
+    }
+    registry.CloseKey();
+    SchemeFolder = OpenDialog1.InitialDir;
+}
+
+void TfmOptions::FormClose() {
+    if (!SchemePathChanged && !OptionsPageChanged)
+        return;
+    try {
+        reg::TRegistry registry(Registry);
+        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+        registry.OpenKey(layout::ProgramKey, true);
+        registry.WriteString("ColorSchemePath", SchemeFolder);
+        registry.WriteInteger("OptionsPage", pcOptions.PageIndex);
+        registry.CloseKey();
+    } catch (const Exception&) {
+    }
+}
+
+void TfmOptions::pcOptionsChange() {
+    OptionsPageChanged = true;
+}
+
+void TfmOptions::btBackgroundClick(const options::TButton& button) {
+    options::TPanel* swatch = SwatchOf(button.Tag);
+    if (!swatch)
+        return;
+    gdi::TColor colour = swatch->Color;
+    if (Application.ChooseColor(colour))
+        swatch->Color = colour;
+}
+
+bool TfmOptions::pnBkgDragOver(const options::TPanel&, const options::TPanel& target) const {
+    return target.Visible;
+}
+
+void TfmOptions::pnBkgDragDrop(const options::TPanel& source, options::TPanel& target) {
+    if (source.Visible && target.Visible)
+        target.Color = source.Color;
+}
+
+void TfmOptions::Button1Click() {
+    std::uniform_int_distribution<int> channel(0, 255);
+    for (options::TPanel* swatch : Swatches()) {
+        const int blue = channel(RandomSchemes());
+        const int green = channel(RandomSchemes());
+        const int red = channel(RandomSchemes());
+        swatch->Color = gdi::Rgb(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                                 static_cast<std::uint8_t>(blue));
+    }
+}
+
+void TfmOptions::btDefaultColorsClick() {
+    pnBkg.Color = layout::DefaultBkgColor;
+    pnPresets.Color = layout::DefaultPresetsColor;
+    pnSlider.Color = layout::DefaultSliderColor;
+    pnHigh.Color = layout::DefaultHighColor;
+    pnMid.Color = layout::DefaultMidColor;
+    pnLow.Color = layout::DefaultLowColor;
+    pnIndicatorBkg.Color = layout::DefaultIndicatorBkgColor;
+    pnIndicatorFrg.Color = layout::DefaultIndicatorFrgColor;
+}
+
+void TfmOptions::btDefaultIconsClick() {
+    dgOriginal.Col = 0;
+    dgMuted.Col = 0;
+}
+
+void TfmOptions::sbLaunchBrowseClick() {
+    const std::string startingFolder = OpenDialog1.InitialDir;
+    OpenDialog1.InitialDir = "/";
+    OpenDialog1.Title = "Select the application file";
+    OpenDialog1.Filter = "Executable (*.exe)|*.EXE|All files (*.*)|*.*";
+    if (Application.OpenFileDialog(OpenDialog1)) {
+        edLaunchPath.SetText(OpenDialog1.FileName);
+        const auto slash = OpenDialog1.FileName.rfind('/');
+        edLaunchName.SetText(slash == std::string::npos ? OpenDialog1.FileName
+                                                        : OpenDialog1.FileName.substr(slash + 1));
+    }
+    OpenDialog1.InitialDir = startingFolder;
+}
+
+void TfmOptions::edLaunchPathChange() {
+    rbLaunch.Checked = true;
+    rbMute.Checked = false;
+}
+
+void TfmOptions::btDefaultsOptionsClick() {
+    edLaunchPath.SetText(layout::DefaultPopupMenuCommand);
+    edLaunchName.SetText(layout::DefaultPopupMenuName);
+}
+
+void TfmOptions::btApplyClick() {
+    Main.ApplyOptions(*this);
+}
+
+void TfmOptions::btHelpClick() {
+    Application.HelpContext(hcOptionsDialog);
+}

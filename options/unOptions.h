@@ -1,0 +1,152 @@
+// TfmOptions: the options dialog's state and handlers, without a window of its own; the
+// platform shows it through a view bound to its controls.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "options/OptionControls.h"
+#include "options/SchemeFile.h"
+#include "platform/gdi/ImageList.h"
+#include "platform/registry/RegistryStore.h"
+#include "platform/ui/Application.h"
+
+class TfmMain;
+
+enum TOptionKind : std::uint8_t {
+    okAlwaysOnTop,
+    okHideIfNotInUse,
+    okMinimizeInTray,
+    okShowTooltips,
+    okDoubleClickMute,
+    okReverse,
+    okNormalizeBass,
+    okNormalizeTreble,
+    okNormalizeBalance,
+    okNormalizeVolume,
+};
+
+enum TModalResult { mrNone, mrOk, mrCancel };
+
+// Help topics of the dialog's controls.
+enum TOptionsHelp {
+    hcOptionsDialog = 5,
+    hcTrayIcons = 150,
+    hcColors = 160,
+    hcSchemes = 170,
+    hcWindowOptions = 180,
+    hcNormalize = 190,
+    hcStereo = 200,
+    hcDoubleClick = 210,
+    hcPresetNames = 220,
+};
+
+class TfmOptions {
+public:
+    // Creates the dialog; its FormCreate runs.
+    TfmOptions(TfmMain& main);
+
+    // Properties the main window fills and reads back.
+    gdi::TColor BkgColor() const { return pnBkg.Color; }
+    void SetBkgColor(gdi::TColor c) { pnBkg.Color = c; }
+    gdi::TColor HighColor() const { return pnHigh.Color; }
+    void SetHighColor(gdi::TColor c) { pnHigh.Color = c; }
+    gdi::TColor MidColor() const { return pnMid.Color; }
+    void SetMidColor(gdi::TColor c) { pnMid.Color = c; }
+    gdi::TColor LowColor() const { return pnLow.Color; }
+    void SetLowColor(gdi::TColor c) { pnLow.Color = c; }
+    gdi::TColor SliderColor() const { return pnSlider.Color; }
+    void SetSliderColor(gdi::TColor c) { pnSlider.Color = c; }
+    gdi::TColor IndicatorBkgColor() const { return pnIndicatorBkg.Color; }
+    void SetIndicatorBkgColor(gdi::TColor c) { pnIndicatorBkg.Color = c; }
+    gdi::TColor IndicatorFrgColor() const { return pnIndicatorFrg.Color; }
+    void SetIndicatorFrgColor(gdi::TColor c) { pnIndicatorFrg.Color = c; }
+    gdi::TColor CaptionColor() const { return pnCaption.Color; }
+    void SetCaptionColor(gdi::TColor c) { pnCaption.Color = c; }
+    gdi::TColor PresetsColor() const { return pnPresets.Color; }
+    void SetPresetsColor(gdi::TColor c) { pnPresets.Color = c; }
+    int TrayIconOriginal() const { return dgOriginal.Col; }
+    void SetTrayIconOriginal(int icon);
+    int TrayIconMuted() const { return dgMuted.Col; }
+    void SetTrayIconMuted(int icon);
+    bool Options(int kind) const;
+    void SetOptions(int kind, bool value);
+
+    // Shows the dialog modally through the view, then runs FormClose; answers the result.
+    TModalResult ShowModal();
+
+    // Handlers.
+    void FormCreate();
+    void FormClose();
+    void pcOptionsChange();
+    void btBackgroundClick(const options::TButton& button);
+    bool pnBkgDragOver(const options::TPanel& source, const options::TPanel& target) const;
+    void pnBkgDragDrop(const options::TPanel& source, options::TPanel& target);
+    void Button1Click();
+    void btDefaultColorsClick();
+    void btDefaultIconsClick();
+    void sbLaunchBrowseClick();
+    void edLaunchPathChange();
+    void btDefaultsOptionsClick();
+    void btApplyClick();
+    void btHelpClick();
+    void btSaveSchemeClick();
+    void btLoadSchemeClick();
+    void OkClick() { ModalResult = mrOk; }
+    void CancelClick() { ModalResult = mrCancel; }
+
+    // The swatches of the colour group in their order, and the panel of a tag.
+    std::array<options::TPanel*, 9> Swatches();
+    options::TPanel* SwatchOf(int tag);
+    // The icon that a grid's cell shows, with its top-left place in the cell.
+    const gdi::TImageList& IconsOf(const options::TDrawGrid& grid) const;
+
+    TfmMain& Main;
+    ui::IApplication& Application;
+    reg::IRegistryStore& Registry;
+    TModalResult ModalResult = mrNone;
+
+    // Page "Colors and icons".
+    options::TPanel pnBkg{"pnBkg", 0, 1}, pnHigh{"pnHigh", 0, 2}, pnMid{"pnMid", 0, 3},
+        pnLow{"pnLow", 0, 4}, pnSlider{"pnSlider", 0, 5}, pnIndicatorBkg{"pnIndicatorBkg", 0, 6},
+        pnIndicatorFrg{"pnIndicatorFrg", 0, 7}, pnCaption{"pnCaption", 0x800000, 8, false},
+        pnPresets{"pnPresets", 0, 9};
+    options::TButton btBackground{"btBackground", "Background", 1},
+        btHigh{"btHigh", "High volume", 2}, btMid{"btMid", "Mid volume", 3},
+        btLow{"btLow", "Low volume", 4}, btSliders{"btSliders", "Sliders", 5},
+        btIndicatorBkg{"btIndicatorBkg", "Indicator Bkg", 6},
+        btIndicator{"btIndicator", "Indicator", 7}, btCaption{"btCaption", "Caption", 8},
+        btPresets{"btPresets", "Buttons", 9};
+    options::TEdit edSchemeName{"edSchemeName"};
+    options::TDrawGrid dgOriginal{"dgOriginal"}, dgMuted{"dgMuted"};
+
+    // Page "Options".
+    options::TCheckBox cbAlwaysontop{"cbAlwaysontop", "Always on top"},
+        cbShowtooltips{"cbShowtooltips", "Show tooltips"},
+        cbMinimizeintray{"cbMinimizeintray", "Minimize in tray", false, false},
+        cbHideIfNotInUse{"cbHideIfNotInUse", "Autominimize if lost focus", false, true, false},
+        cbNormalizeVolume{"cbNormalizeVolume", "Volume"},
+        cbNormalizeBalance{"cbNormalizeBalance", "Balance"},
+        cbNormalizeBass{"cbNormalizeBass", "Bass"},
+        cbNormalizeTreble{"cbNormalizeTreble", "Treble"}, cbReverse{"cbReverse", "Reverse"};
+    options::TRadioButton rbMute{"rbMute", "Mute"},
+        rbLaunch{"rbLaunch", "Launch the application: "};
+    options::TEdit edLaunchPath{"edLaunchPath"}, edLaunchName{"edLaunchName"};
+
+    // Page "Presets names".
+    std::array<options::TEdit, 5> edPresetName; // entries 1 to 4
+
+    options::TPageControl pcOptions;
+
+    // The file dialogs; the open dialog also serves the program browser.
+    ui::TFileDialog OpenDialog1, SaveDialog1;
+
+    bool SchemePathChanged = false;
+    bool OptionsPageChanged = false;
+    // The folder of the scheme file last saved or loaded, stored as the scheme folder.
+    std::string SchemeFolder;
+};
+
+// The one record buffer of the program's run: saving fills it, loading reads into it.
+TSchemeBuffer& SchemeRecordBuffer();

@@ -1,0 +1,388 @@
+// The options dialog's view: three pages over a row of four buttons, every control bound to the
+// plain control of TfmOptions with the same name, help topics for F1, and colours dragged
+// between the swatches.
+#include "platform/qt/QtOptionsDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDrag>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/qt/QtGuard.h"
+#include "platform/qt/QtImages.h"
+
+namespace qtui {
+namespace {
+
+const char* const SwatchMime = "application/x-kestrelwave-swatch";
+const char* const HelpTopic = "helpTopic";
+
+QColor ToQColor(gdi::TColor c) {
+    return QColor(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c));
+}
+
+void SetTopic(QWidget* widget, int topic) {
+    widget->setProperty(HelpTopic, topic);
+}
+
+} // namespace
+
+TSwatch::TSwatch(TQtOptionsDialog& dialog, options::TPanel& panel, QWidget* parent)
+    : QFrame(parent), FDialog(dialog), FPanel(panel) {
+    setObjectName(QString::fromStdString(panel.Name));
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setFixedSize(25, 25);
+    setAcceptDrops(panel.Visible);
+    setVisible(panel.Visible);
+}
+
+void TSwatch::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(contentsRect(), ToQColor(FPanel.Color));
+    QFrame::paintEvent(event);
+}
+
+void TSwatch::mousePressEvent(QMouseEvent* event) {
+    FPressedAt = event->pos();
+}
+
+void TSwatch::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !FPanel.Visible ||
+        (event->pos() - FPressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    auto* data = new QMimeData;
+    data->setData(SwatchMime, QByteArray::number(FPanel.Tag));
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}
+
+void TSwatch::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasFormat(SwatchMime))
+        return;
+    TSwatch* source = FDialog.SwatchOfTag(event->mimeData()->data(SwatchMime).toInt());
+    if (source && FDialog.Options().pnBkgDragOver(source->Panel(), FPanel))
+        event->acceptProposedAction();
+}
+
+void TSwatch::dropEvent(QDropEvent* event) {
+    TSwatch* source = FDialog.SwatchOfTag(event->mimeData()->data(SwatchMime).toInt());
+    if (!source)
+        return;
+    FDialog.Act([&] { FDialog.Options().pnBkgDragDrop(source->Panel(), FPanel); });
+    event->acceptProposedAction();
+}
+
+TIconGrid::TIconGrid(TQtOptionsDialog& dialog, options::TDrawGrid& grid, QWidget* parent)
+    : QWidget(parent), FDialog(dialog), FGrid(grid) {
+    setObjectName(QString::fromStdString(grid.Name));
+    setFixedSize(grid.ColCount * 24 + 1, 25);
+}
+
+void TIconGrid::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const gdi::TImageList& icons = FDialog.Options().IconsOf(FGrid);
+    for (int col = 0; col < FGrid.ColCount; ++col) {
+        const QRect cell(col * 24, 0, 24, 24);
+        painter.fillRect(cell, col == FGrid.Col ? palette().highlight() : palette().base());
+        painter.setPen(palette().mid().color());
+        painter.drawRect(cell);
+        if (col < icons.Count())
+            painter.drawImage(cell.topLeft() + QPoint(4, 4),
+                              MaskedImage(icons.Image(col), icons.Mask(col)));
+    }
+}
+
+void TIconGrid::mousePressEvent(QMouseEvent* event) {
+    const int col = static_cast<int>(event->position().x()) / 24;
+    if (col >= 0 && col < FGrid.ColCount)
+        FDialog.Act([&] { FGrid.Col = col; });
+}
+
+TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
+    setObjectName("fmOptions");
+    setWindowTitle("Options");
+    auto* layout = new QVBoxLayout(this);
+    FPages = new QTabWidget(this);
+    FPages->setObjectName("pcOptions");
+    FPages->addTab(ColoursPage(), "Colors and icons");
+    FPages->addTab(OptionsPage(), "Options");
+    FPages->addTab(PresetsPage(), "Presets names");
+    SetTopic(FPages->widget(0), hcColors);
+    SetTopic(FPages->widget(1), hcWindowOptions);
+    SetTopic(FPages->widget(2), hcPresetNames);
+    connect(FPages, &QTabWidget::currentChanged, this,
+            [this](int index) { Act([&] { FOptions.pcOptions.UserSelects(index); }); });
+    layout->addWidget(FPages);
+
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    auto button = [&](const char* caption, const char* name, std::function<void()> action) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        connect(b, &QPushButton::clicked, this, [this, action] { Act(action); });
+        buttons->addWidget(b);
+        return b;
+    };
+    button("OK", "btOK", [this] {
+        FOptions.OkClick();
+        accept();
+    })->setDefault(true);
+    button("Cancel", "btCancel", [this] {
+        FOptions.CancelClick();
+        QDialog::reject();
+    });
+    button("Apply", "btApply", [this] { FOptions.btApplyClick(); });
+    button("&Help", "btHelp", [this] { FOptions.btHelpClick(); });
+    layout->addLayout(buttons);
+
+    setFixedSize(448, 329);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    Refresh();
+}
+
+QWidget* TQtOptionsDialog::ColoursPage() {
+    auto* page = new QWidget;
+    auto* layout = new QHBoxLayout(page);
+    auto* colours = new QGroupBox(" Color scheme ", page);
+    colours->setObjectName("gbColors");
+    auto* grid = new QGridLayout(colours);
+    const int left[] = {1, 2, 3, 4}, right[] = {6, 7, 5, 9};
+    options::TButton* buttons[] = {nullptr,
+                                   &FOptions.btBackground,
+                                   &FOptions.btHigh,
+                                   &FOptions.btMid,
+                                   &FOptions.btLow,
+                                   &FOptions.btSliders,
+                                   &FOptions.btIndicatorBkg,
+                                   &FOptions.btIndicator,
+                                   &FOptions.btCaption,
+                                   &FOptions.btPresets};
+    auto addPair = [&](int tag, int row, int column) {
+        auto* swatch = new TSwatch(*this, *FOptions.SwatchOf(tag), colours);
+        FSwatches.push_back(swatch);
+        options::TButton& model = *buttons[tag];
+        auto* b = new QPushButton(QString::fromStdString(model.Caption), colours);
+        b->setObjectName(QString::fromStdString(model.Name));
+        SetTopic(b, hcColors);
+        connect(b, &QPushButton::clicked, this,
+                [this, &model] { Act([&] { FOptions.btBackgroundClick(model); }); });
+        grid->addWidget(swatch, row, column);
+        grid->addWidget(b, row, column + 1);
+    };
+    for (int row = 0; row < 4; ++row) {
+        addPair(left[row], row, 0);
+        addPair(right[row], row, 2);
+    }
+    // The hidden Caption pair.
+    auto* caption = new TSwatch(*this, FOptions.pnCaption, colours);
+    FSwatches.push_back(caption);
+    caption->hide();
+
+    grid->addWidget(new QLabel("Scheme name", colours), 4, 0, 1, 2);
+    QLineEdit* name = Edit(FOptions.edSchemeName, colours, hcSchemes);
+    grid->addWidget(name, 4, 2, 1, 2);
+    auto* row = new QHBoxLayout();
+    auto action = [&](const char* caption, const char* objectName, std::function<void()> fn) {
+        auto* b = new QPushButton(caption, colours);
+        b->setObjectName(objectName);
+        SetTopic(b, hcSchemes);
+        connect(b, &QPushButton::clicked, this, [this, fn] { Act(fn); });
+        row->addWidget(b);
+    };
+    action("Random", "Button1", [this] { FOptions.Button1Click(); });
+    action("Load", "btLoadScheme", [this] { FOptions.btLoadSchemeClick(); });
+    action("Save", "btSaveScheme", [this] { FOptions.btSaveSchemeClick(); });
+    action("Defaults", "btDefaultColors", [this] { FOptions.btDefaultColorsClick(); });
+    grid->addLayout(row, 5, 0, 1, 4);
+    layout->addWidget(colours);
+
+    auto* icons = new QGroupBox(" Tray icon ", page);
+    icons->setObjectName("gbIcons");
+    SetTopic(icons, hcTrayIcons);
+    auto* column = new QVBoxLayout(icons);
+    column->addWidget(new QLabel("Original", icons));
+    column->addWidget(new TIconGrid(*this, FOptions.dgOriginal, icons));
+    column->addWidget(new QLabel("Muted", icons));
+    column->addWidget(new TIconGrid(*this, FOptions.dgMuted, icons));
+    auto* defaults = new QPushButton("Defaults", icons);
+    defaults->setObjectName("btDefaultIcons");
+    connect(defaults, &QPushButton::clicked, this,
+            [this] { Act([this] { FOptions.btDefaultIconsClick(); }); });
+    column->addWidget(defaults);
+    column->addStretch();
+    layout->addWidget(icons);
+    return page;
+}
+
+QCheckBox* TQtOptionsDialog::CheckBox(options::TCheckBox& model, QWidget* parent, int topic) {
+    auto* box = new QCheckBox(QString::fromStdString(model.Caption), parent);
+    box->setObjectName(QString::fromStdString(model.Name));
+    SetTopic(box, topic);
+    connect(box, &QCheckBox::toggled, this,
+            [this, &model](bool checked) { Act([&] { model.Checked = checked; }); });
+    FRefreshers.push_back([box, &model] {
+        box->setChecked(model.Checked);
+        box->setEnabled(model.Enabled);
+        box->setVisible(model.Visible);
+    });
+    return box;
+}
+
+QLineEdit* TQtOptionsDialog::Edit(options::TEdit& model, QWidget* parent, int topic) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromStdString(model.Name));
+    SetTopic(edit, topic);
+    if (model.MaxLength > 0)
+        edit->setMaxLength(model.MaxLength);
+    connect(edit, &QLineEdit::textEdited, this, [this, &model](const QString& text) {
+        Act([&] { model.SetText(text.toStdString()); });
+    });
+    FRefreshers.push_back([edit, &model] {
+        if (edit->text().toStdString() != model.Text)
+            edit->setText(QString::fromStdString(model.Text));
+    });
+    return edit;
+}
+
+QWidget* TQtOptionsDialog::OptionsPage() {
+    auto* page = new QWidget;
+    auto* layout = new QGridLayout(page);
+    auto* window = new QGroupBox(" Main window ", page);
+    window->setObjectName("gbMainWindow");
+    auto* windowColumn = new QVBoxLayout(window);
+    windowColumn->addWidget(CheckBox(FOptions.cbAlwaysontop, window, hcWindowOptions));
+    windowColumn->addWidget(CheckBox(FOptions.cbShowtooltips, window, hcWindowOptions));
+    windowColumn->addWidget(CheckBox(FOptions.cbMinimizeintray, window, hcWindowOptions));
+    windowColumn->addWidget(CheckBox(FOptions.cbHideIfNotInUse, window, hcWindowOptions));
+    layout->addWidget(window, 0, 0);
+
+    auto* normalize = new QGroupBox(" Normalize action ", page);
+    normalize->setObjectName("gbNormalize");
+    auto* normalizeColumn = new QVBoxLayout(normalize);
+    for (options::TCheckBox* box : {&FOptions.cbNormalizeVolume, &FOptions.cbNormalizeBalance,
+                                    &FOptions.cbNormalizeBass, &FOptions.cbNormalizeTreble})
+        normalizeColumn->addWidget(CheckBox(*box, normalize, hcNormalize));
+    layout->addWidget(normalize, 0, 1);
+
+    auto* stereo = new QGroupBox(" Stereo ", page);
+    stereo->setObjectName("gbStereo");
+    (new QVBoxLayout(stereo))->addWidget(CheckBox(FOptions.cbReverse, stereo, hcStereo));
+    layout->addWidget(stereo, 0, 2);
+
+    auto* doubleClick = new QGroupBox(" Tray icon double-click action ", page);
+    doubleClick->setObjectName("gbDoubleClick");
+    auto* grid = new QGridLayout(doubleClick);
+    auto radio = [&](options::TRadioButton& model, bool mute) {
+        auto* button = new QRadioButton(QString::fromStdString(model.Caption), doubleClick);
+        button->setObjectName(QString::fromStdString(model.Name));
+        button->setAutoExclusive(false);
+        SetTopic(button, hcDoubleClick);
+        connect(button, &QRadioButton::clicked, this, [this, mute] {
+            Act([&] {
+                FOptions.rbMute.Checked = mute;
+                FOptions.rbLaunch.Checked = !mute;
+            });
+        });
+        FRefreshers.push_back([button, &model] { button->setChecked(model.Checked); });
+        return button;
+    };
+    grid->addWidget(radio(FOptions.rbMute, true), 0, 0);
+    grid->addWidget(radio(FOptions.rbLaunch, false), 1, 0);
+    grid->addWidget(Edit(FOptions.edLaunchPath, doubleClick, hcDoubleClick), 1, 1);
+    auto* browse = new QPushButton("...", doubleClick);
+    browse->setObjectName("sbLaunchBrowse");
+    browse->setFixedWidth(28);
+    connect(browse, &QPushButton::clicked, this,
+            [this] { Act([this] { FOptions.sbLaunchBrowseClick(); }); });
+    grid->addWidget(browse, 1, 2);
+    grid->addWidget(new QLabel("Menu text:", doubleClick), 2, 0);
+    grid->addWidget(Edit(FOptions.edLaunchName, doubleClick, hcDoubleClick), 2, 1);
+    auto* defaults = new QPushButton("Defaults", doubleClick);
+    defaults->setObjectName("btDefaultsOptions");
+    connect(defaults, &QPushButton::clicked, this,
+            [this] { Act([this] { FOptions.btDefaultsOptionsClick(); }); });
+    grid->addWidget(defaults, 2, 2);
+    layout->addWidget(doubleClick, 1, 0, 1, 3);
+    return page;
+}
+
+QWidget* TQtOptionsDialog::PresetsPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* names = new QGroupBox(" Presets names ", page);
+    auto* grid = new QGridLayout(names);
+    for (int n = 1; n <= 4; ++n) {
+        grid->addWidget(new QLabel(QString::number(n), names), n - 1, 0);
+        grid->addWidget(Edit(FOptions.edPresetName[n], names, hcPresetNames), n - 1, 1);
+    }
+    grid->addWidget(new QLabel("(Max length is 12 characters)", names), 4, 1);
+    layout->addWidget(names);
+    layout->addStretch();
+    return page;
+}
+
+TSwatch* TQtOptionsDialog::SwatchOfTag(int tag) {
+    for (TSwatch* swatch : FSwatches)
+        if (swatch->Panel().Tag == tag)
+            return swatch;
+    return nullptr;
+}
+
+void TQtOptionsDialog::Act(const std::function<void()>& handler) {
+    Guarded(handler);
+    Refresh();
+}
+
+void TQtOptionsDialog::Refresh() {
+    const QSignalBlocker blockPages(FPages);
+    FPages->setCurrentIndex(FOptions.pcOptions.PageIndex);
+    for (const auto& refresh : FRefreshers) {
+        refresh();
+    }
+    for (TSwatch* swatch : FSwatches)
+        swatch->update();
+    for (TIconGrid* grid : findChildren<TIconGrid*>())
+        grid->update();
+}
+
+void TQtOptionsDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_F1) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    // The help topic of the focused control, or of the nearest part of the dialog that has one.
+    for (QWidget* widget = focusWidget(); widget; widget = widget->parentWidget())
+        if (widget->property(HelpTopic).isValid()) {
+            const int topic = widget->property(HelpTopic).toInt();
+            Act([&] { FOptions.Application.HelpContext(topic); });
+            return;
+        }
+    Act([this] { FOptions.btHelpClick(); });
+}
+
+void TQtOptionsDialog::reject() {
+    FOptions.CancelClick();
+    QDialog::reject();
+}
+
+void ShowOptionsDialog(TfmOptions& options) {
+    TQtOptionsDialog dialog(options);
+    dialog.exec();
+}
+
+} // namespace qtui

@@ -1,0 +1,277 @@
+// The options dialog's logic on a whole applet: filling it, Apply and OK, its memory in the
+// registry, the swatches, Random, the launch edits, the preset names, and the scheme files with
+// their mended failures.
+#include <fstream>
+#include <random>
+
+#include "options/unOptions.h"
+#include "tests/support/AppletFixture.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using reg::TRegValue;
+
+class Options : public AppletTest {
+protected:
+    // Opens "Options..." and lets `script` play the person at the dialog.
+    void OpenOptions(const std::function<void(TfmOptions&)>& script) {
+        Form->OptionsView = [&](TfmOptions& dialog) {
+            EXPECT_FALSE(Form->miOptions.Enabled) << "disabled while the dialog is open";
+            script(dialog);
+        };
+        ui::TPopupMenu::Choose(Form->miOptions);
+        EXPECT_TRUE(Form->miOptions.Enabled);
+    }
+    TTempFolder Folder;
+};
+
+TEST_F(Options, TheDialogOpensWithTheMainWindowsSettings) {
+    SetProgramValue("FDoubleClickMute", TRegValue::Dword(1));
+    Set(layout::PresetKey(3), "Name", TRegValue::String("Night"));
+    TfmMain& form = Start();
+    form.SetTrayIconMuted(2);
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.BkgColor(), 0xC0C0C0u);
+        EXPECT_EQ(dialog.HighColor(), 0x9797FFu);
+        EXPECT_EQ(dialog.CaptionColor(), 0x800000u) << "navy at every opening";
+        EXPECT_FALSE(dialog.pnCaption.Visible);
+        EXPECT_EQ(dialog.TrayIconMuted(), 2);
+        EXPECT_EQ(dialog.edLaunchPath.Text, "SNDVOL32.EXE");
+        EXPECT_EQ(dialog.edLaunchName.Text, "Mixer");
+        EXPECT_TRUE(dialog.rbMute.Checked);
+        EXPECT_FALSE(dialog.rbLaunch.Checked);
+        EXPECT_TRUE(dialog.Options(okAlwaysOnTop));
+        EXPECT_TRUE(dialog.Options(okMinimizeInTray));
+        EXPECT_FALSE(dialog.cbMinimizeintray.Enabled);
+        EXPECT_FALSE(dialog.cbHideIfNotInUse.Visible);
+        EXPECT_FALSE(dialog.Options(42)) << "other kinds read as false";
+        EXPECT_EQ(dialog.edPresetName[3].Text, "Night");
+        EXPECT_EQ(dialog.edPresetName[1].MaxLength, 13);
+        EXPECT_EQ(dialog.pcOptions.PageIndex, 0) << "no stored page: the first";
+    });
+}
+
+TEST_F(Options, ApplyThenCancelKeepsWhatWasApplied) {
+    TfmMain& form = Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.SetSliderColor(0x112233);
+        dialog.SetOptions(okAlwaysOnTop, false);
+        dialog.SetOptions(okReverse, true);
+        dialog.edPresetName[2].SetText("Quiet");
+        dialog.btApplyClick();
+        dialog.SetSliderColor(0x445566);
+        dialog.CancelClick();
+    });
+    EXPECT_EQ(form.FSliderColor, 0x112233u);
+    EXPECT_FALSE(form.FAlwaysOnTop);
+    EXPECT_FALSE(Window().StayOnTop());
+    EXPECT_TRUE(form.FReverse);
+    EXPECT_EQ(form.FPresetNames[2], "Quiet");
+    EXPECT_EQ(*Value(layout::ColorsKey, "FSliderColor"), TRegValue::Dword(0x112233));
+    EXPECT_EQ(Value(layout::ColorsKey, "FPresetsColor"), nullptr) << "unchanged: not written";
+    EXPECT_EQ(*Value(layout::PresetKey(2), "Name"), TRegValue::String("Quiet"));
+    EXPECT_EQ(*Value(layout::ProgramKey, "PopupMenuName"), TRegValue::String("Mixer"));
+}
+
+TEST_F(Options, OkWritesBackTheValuesThenOnShow) {
+    TfmMain& form = Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.edLaunchName.SetText("Volume Control");
+        dialog.SetTrayIconOriginal(3);
+        dialog.SetOptions(okShowTooltips, true);
+        dialog.OkClick();
+    });
+    EXPECT_EQ(form.miMixer.Caption, "Volume Control");
+    EXPECT_EQ(form.FTrayIconOriginal, 3);
+    EXPECT_TRUE(Application.ShowHint());
+    EXPECT_EQ(*Value(layout::ProgramKey, "FShowTooltips"), TRegValue::Dword(1));
+}
+
+TEST_F(Options, RandomChangesAllNineColoursTheSameWayOnEveryRun) {
+    Start();
+    std::vector<gdi::TColor> first;
+    OpenOptions([&](TfmOptions& dialog) {
+        const auto before = dialog.Swatches();
+        std::vector<gdi::TColor> old;
+        for (auto* swatch : before)
+            old.push_back(swatch->Color);
+        dialog.Button1Click();
+        for (std::size_t i = 0; i < 9; ++i) {
+            first.push_back(dialog.Swatches()[i]->Color);
+            EXPECT_NE(first[i], old[i]) << i;
+        }
+    });
+    // A generator that is never seeded: a new program run draws the same first scheme.
+    std::minstd_rand fresh;
+    std::uniform_int_distribution<int> channel(0, 255);
+    const int blue = channel(fresh), green = channel(fresh), red = channel(fresh);
+    EXPECT_EQ(first[0], gdi::Rgb(red, green, blue));
+}
+
+TEST_F(Options, SwatchesTakeDroppedColoursAndTheColourDialogsChoice) {
+    Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.pnBkgDragDrop(dialog.pnHigh, dialog.pnBkg);
+        EXPECT_EQ(dialog.BkgColor(), 0x9797FFu);
+        EXPECT_FALSE(dialog.pnBkgDragOver(dialog.pnHigh, dialog.pnCaption));
+        dialog.pnBkgDragDrop(dialog.pnHigh, dialog.pnCaption);
+        EXPECT_EQ(dialog.CaptionColor(), 0x800000u) << "the Caption swatch takes no drop";
+        Application.ColorAnswer = 0x010203;
+        dialog.btBackgroundClick(dialog.btMid);
+        EXPECT_EQ(dialog.MidColor(), 0x010203u);
+        Application.ColorAnswer.reset();
+        dialog.btBackgroundClick(dialog.btLow);
+        EXPECT_EQ(dialog.LowColor(), 0x0DFF0Du) << "cancelled";
+        dialog.btDefaultColorsClick();
+        EXPECT_EQ(dialog.BkgColor(), 0xC0C0C0u);
+        EXPECT_EQ(dialog.MidColor(), 0x00FFFFu);
+    });
+    EXPECT_EQ(Form->FBkgColor, 0xC0C0C0u) << "nothing reaches the skin without Apply or OK";
+}
+
+TEST_F(Options, TheLaunchEditsSelectLaunchAndTheBrowserFillsBoth) {
+    SetProgramValue("FDoubleClickMute", TRegValue::Dword(1));
+    Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_TRUE(dialog.rbMute.Checked);
+        dialog.edLaunchName.SetText("Mixer!");
+        EXPECT_TRUE(dialog.rbLaunch.Checked);
+        EXPECT_FALSE(dialog.rbMute.Checked);
+        Application.FileAnswer = "/usr/bin/pavucontrol";
+        dialog.sbLaunchBrowseClick();
+        EXPECT_EQ(dialog.edLaunchPath.Text, "/usr/bin/pavucontrol");
+        EXPECT_EQ(dialog.edLaunchName.Text, "pavucontrol");
+        EXPECT_EQ(Application.FileDialogs.back().Title, "Select the application file");
+        EXPECT_EQ(dialog.OpenDialog1.Filter, "Executable (*.exe)|*.EXE|All files (*.*)|*.*");
+        dialog.btDefaultsOptionsClick();
+        EXPECT_EQ(dialog.edLaunchPath.Text, "SNDVOL32.EXE");
+        EXPECT_EQ(dialog.edLaunchName.Text, "Mixer");
+    });
+}
+
+TEST_F(Options, BothLaunchTextsEmptyWithTheLaunchActionSelectNeitherButton) {
+    SetProgramValue("DefaultPopupMenuCommand", TRegValue::String(""));
+    TfmMain& form = Start();
+    form.FDefaultPopupMenuCommand.clear();
+    form.FPopupMenuName.clear();
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_FALSE(dialog.rbLaunch.Checked);
+        EXPECT_FALSE(dialog.rbMute.Checked);
+    });
+}
+
+TEST_F(Options, ThePageAndTheSchemeFolderAreRememberedOnlyWhenSomethingChanged) {
+    Start();
+    OpenOptions([&](TfmOptions&) {});
+    EXPECT_EQ(Value(layout::ProgramKey, "OptionsPage"), nullptr) << "nothing written";
+    OpenOptions([&](TfmOptions& dialog) { dialog.pcOptions.UserSelects(1); });
+    EXPECT_EQ(*Value(layout::ProgramKey, "OptionsPage"), TRegValue::Dword(1));
+    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"), TRegValue::String("/opt/kestrelwave/"))
+        << "the starting folder is kept";
+    OpenOptions([&](TfmOptions& dialog) { EXPECT_EQ(dialog.pcOptions.PageIndex, 1); });
+    SetProgramValue("OptionsPage", TRegValue::Dword(5));
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.pcOptions.PageIndex, 2) << "another number leaves the presets page";
+    });
+}
+
+TEST_F(Options, ASchemeRoundTripsThroughAFileAndItsFolderIsRemembered) {
+    Start();
+    const std::string file = Folder.File("evening.kcs");
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.Button1Click();
+        dialog.edSchemeName.SetText("Evening Grüße");
+        const std::vector<gdi::TColor> saved = [&] {
+            std::vector<gdi::TColor> colours;
+            for (auto* swatch : dialog.Swatches())
+                colours.push_back(swatch->Color);
+            return colours;
+        }();
+        Application.FileAnswer = file;
+        dialog.btSaveSchemeClick();
+        EXPECT_EQ(Application.FileDialogs.back().Title, "Save KestrelWave color scheme file");
+        EXPECT_EQ(Application.FileDialogs.back().Filter, "KestrelWave color scheme|*.kcs");
+        EXPECT_EQ(Application.FileDialogs.back().DefaultExt, "kcs");
+        EXPECT_TRUE(dialog.SchemePathChanged);
+        EXPECT_EQ(ReadWholeFile(file).size(), 292u);
+        EXPECT_EQ(static_cast<unsigned char>(ReadWholeFile(file)[0]), 13) << "Windows-1252";
+
+        dialog.btDefaultColorsClick();
+        dialog.edSchemeName.SetText("");
+        dialog.btLoadSchemeClick();
+        EXPECT_EQ(Application.FileDialogs.back().Title, "Open KestrelWave color scheme file");
+        EXPECT_EQ(Application.FileDialogs.back().Filter, "KestrelWave color schemes (*.kcs)|*.KCS");
+        EXPECT_EQ(dialog.edSchemeName.Text, "Evening Grüße");
+        for (std::size_t i = 0; i < 9; ++i)
+            EXPECT_EQ(dialog.Swatches()[i]->Color, saved[i]) << i;
+    });
+    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"),
+              TRegValue::String(Folder.Path() + "/"));
+}
+
+TEST_F(Options, AFileOf400BytesLoadsFromItsFirst292) {
+    Start();
+    std::string bytes(400, '\0');
+    bytes[0] = 2;
+    bytes[1] = 'o';
+    bytes[2] = 'k';
+    bytes[256] = 0x11;
+    WriteWholeFile(Folder.File("long.kcs"), bytes);
+    OpenOptions([&](TfmOptions& dialog) {
+        Application.FileAnswer = Folder.File("long.kcs");
+        dialog.btLoadSchemeClick();
+        EXPECT_EQ(dialog.edSchemeName.Text, "ok");
+        EXPECT_EQ(dialog.BkgColor(), 0x11u);
+    });
+}
+
+TEST_F(Options, AShortOrMissingFileIsNoSchemeAndTheDialogStaysAsItWas) {
+    Start();
+    WriteWholeFile(Folder.File("short.kcs"), std::string(100, '\x05'));
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.edSchemeName.SetText("Mine");
+        for (const std::string name : {"short.kcs", "missing.kcs"}) {
+            Application.FileAnswer = Folder.File(name);
+            dialog.btLoadSchemeClick();
+            EXPECT_EQ(dialog.edSchemeName.Text, "Mine");
+            EXPECT_EQ(dialog.BkgColor(), 0xC0C0C0u);
+            ASSERT_FALSE(Application.MessageBoxes.empty());
+            EXPECT_EQ(Application.MessageBoxes.back().Text,
+                      Folder.File(name) + " is not a colour scheme.");
+        }
+    });
+}
+
+TEST_F(Options, ASaveThatFailsSaysSoNamingTheFile) {
+    Start();
+    const std::string file = Folder.File("no/such/folder/x.kcs");
+    OpenOptions([&](TfmOptions& dialog) {
+        Application.FileAnswer = file;
+        dialog.btSaveSchemeClick();
+        ASSERT_EQ(Application.MessageBoxes.size(), 1u);
+        EXPECT_EQ(
+            Application.MessageBoxes[0].Text.rfind("Cannot save the colour scheme to " + file, 0),
+            0u);
+        EXPECT_EQ(Application.MessageBoxes[0].Flags, ui::MB_ICONERROR | ui::MB_OK);
+    });
+}
+
+TEST_F(Options, TheProgramBrowsersFolderIsNotTheSchemeFolder) {
+    Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        Application.FileAnswer = "/usr/bin/pavucontrol";
+        dialog.sbLaunchBrowseClick();
+        dialog.pcOptions.UserSelects(1);
+    });
+    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"),
+              TRegValue::String("/opt/kestrelwave/"));
+}
+
+TEST_F(Options, HelpOpensTheDialogsTopic) {
+    Start();
+    OpenOptions([&](TfmOptions& dialog) { dialog.btHelpClick(); });
+    EXPECT_EQ(Application.HelpRequests, (std::vector<std::string>{"5"}));
+}
+
+} // namespace
