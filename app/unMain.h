@@ -109,6 +109,8 @@ public:
     void ShowBass(bool erase, bool save, bool draw, bool readout);
     void ShowVolume(bool erase, bool save, bool draw, bool readout);
     void ShowMuted();
+    // The three knobs in their order, without readouts.
+    void ShowKnobs(bool erase, bool save, bool draw);
 
     // Menu commands.
     void miMuteClick();
@@ -122,6 +124,9 @@ public:
     void SetTrebleFromX(int x);
     void SetBassFromX(int x);
     void SetVolumeFromPoint(int x, int y);
+    // A press or drag on a track or the pad: the knob under the pointer, shown with its value
+    // and written to the mixer.
+    void MoveKnob(THitRegion track, int x, int y);
     void FormMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void FormMouseMove(ui::TShiftState shift, int x, int y);
     void FormMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);

@@ -46,6 +46,25 @@ void TfmMain::SetVolumeFromPoint(int x, int y) {
     VolumeY = knob.Y;
 }
 
+void TfmMain::MoveKnob(THitRegion track, int x, int y) {
+    const TMixerControlType control = track == hrTreble ? mcTreble
+                                      : track == hrBass ? mcBass
+                                                        : mcMasterVolume;
+    if (!Has(control))
+        return;
+    if (track == hrTreble) {
+        SetTrebleFromX(x);
+        ShowTreble(true, true, true, true);
+    } else if (track == hrBass) {
+        SetBassFromX(x);
+        ShowBass(true, true, true, true);
+    } else {
+        SetVolumeFromPoint(x, y);
+        ShowVolume(true, true, true, true);
+    }
+    ApplyToMixer();
+}
+
 void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int y) {
     if (button != ui::TMouseButton::mbLeft)
         return;
@@ -60,25 +79,9 @@ void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int
         DrawButton(hrStore, StoreMode);
         break;
     case hrTreble:
-        if (Has(mcTreble)) {
-            SetTrebleFromX(x);
-            ShowTreble(true, true, true, true);
-            ApplyToMixer();
-        }
-        break;
     case hrBass:
-        if (Has(mcBass)) {
-            SetBassFromX(x);
-            ShowBass(true, true, true, true);
-            ApplyToMixer();
-        }
-        break;
     case hrVolume:
-        if (Has(mcMasterVolume)) {
-            SetVolumeFromPoint(x, y);
-            ShowVolume(true, true, true, true);
-            ApplyToMixer();
-        }
+        MoveKnob(PressedRegion, x, y);
         break;
     default:
         DrawButton(PressedRegion, true);
@@ -105,32 +108,19 @@ void TfmMain::FormMouseMove(ui::TShiftState shift, int x, int y) {
     case hrStore:
         break;
     case hrTreble:
-        if (Has(mcTreble)) {
-            SetTrebleFromX(x);
-            ShowTreble(true, true, true, true);
-            ApplyToMixer();
-        }
-        break;
     case hrBass:
-        if (Has(mcBass)) {
-            SetBassFromX(x);
-            ShowBass(true, true, true, true);
-            ApplyToMixer();
-        }
+        MoveKnob(PressedRegion, x, y);
         break;
-    case hrVolume:
-        if (Has(mcMasterVolume)) {
-            // Shift keeps the knob's column; near the middle it snaps onto the centre column.
-            int px = x;
-            if (shift & ui::ssShift)
-                px = VolumeX;
-            else if (std::abs(x - PadCentreX) < 5)
-                px = PadCentreX;
-            SetVolumeFromPoint(px, y);
-            ShowVolume(true, true, true, true);
-            ApplyToMixer();
-        }
+    case hrVolume: {
+        // Shift keeps the knob's column; near the middle it snaps onto the centre column.
+        int px = x;
+        if (shift & ui::ssShift)
+            px = VolumeX;
+        else if (std::abs(x - PadCentreX) < 5)
+            px = PadCentreX;
+        MoveKnob(hrVolume, px, y);
         break;
+    }
     default:
         // A pressed button pops out while the pointer is off it.
         DrawButton(PressedRegion, DragOverRegion == PressedRegion);

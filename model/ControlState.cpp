@@ -89,9 +89,7 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     if (MouseIsDown)
         return;
     ReadMixerState();
-    ShowTreble(true, true, true, false);
-    ShowBass(true, true, true, false);
-    ShowVolume(true, true, true, false);
+    ShowKnobs(true, true, true);
     ShowMuted();
     FWindow->Repaint();
 }

@@ -88,9 +88,7 @@ void TfmMain::RecallPreset(int n) {
         registry.CloseKey();
     }
     ReadMixerState();
-    ShowTreble(true, true, true, false);
-    ShowBass(true, true, true, false);
-    ShowVolume(true, true, true, false);
+    ShowKnobs(true, true, true);
     ShowMuted();
     DrawIndicatorText(FPresetNames[n]);
     FWindow->Repaint();

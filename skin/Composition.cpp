@@ -70,22 +70,16 @@ void TfmMain::RefreshDisplay() {
         ShowMutedTrayIcon();
     else
         ShowNormalTrayIcon();
-    ShowTreble(false, true, true, false);
-    ShowBass(false, true, true, false);
-    ShowVolume(false, true, true, false);
+    ShowKnobs(false, true, true);
     DrawIndicatorText("Kestrelwave");
     FWindow->Repaint();
 }
 
 void TfmMain::RebuildVolumeImages() {
     ColourDial(FHighColor, FMidColor, FLowColor);
-    ShowTreble(true, false, false, false);
-    ShowBass(true, false, false, false);
-    ShowVolume(true, false, false, false);
+    ShowKnobs(true, false, false);
     DrawDial();
-    ShowTreble(false, true, true, false);
-    ShowBass(false, true, true, false);
-    ShowVolume(false, true, true, false);
+    ShowKnobs(false, true, true);
     DrawIndicatorText("Kestrelwave");
 }
 
@@ -118,9 +112,7 @@ void TfmMain::SetSliderColor(gdi::TColor value) {
     ColourCornerButtons(value);
     DrawCornerButtonsReleased(*this);
     ColourKnob(value);
-    ShowTreble(false, false, true, false);
-    ShowBass(false, false, true, false);
-    ShowVolume(false, false, true, false);
+    ShowKnobs(false, false, true);
     FWindow->Repaint();
     WriteColor("FSliderColor", static_cast<std::int32_t>(value));
 }

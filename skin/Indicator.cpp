@@ -99,20 +99,22 @@ void TfmMain::ShowVolume(bool erase, bool save, bool draw, bool readout) {
                                         VolumeMax));
 }
 
+void TfmMain::ShowKnobs(bool erase, bool save, bool draw) {
+    ShowTreble(erase, save, draw, false);
+    ShowBass(erase, save, draw, false);
+    ShowVolume(erase, save, draw, false);
+}
+
 void TfmMain::ShowMuted() {
     if (!Has(mcMasterMute))
         return;
-    ShowTreble(true, false, false, false);
-    ShowBass(true, false, false, false);
-    ShowVolume(true, false, false, false);
+    ShowKnobs(true, false, false);
     DrawDial();
     if (FMuted)
         ShowMutedTrayIcon();
     else
         ShowNormalTrayIcon();
-    ShowTreble(false, true, true, false);
-    ShowBass(false, true, true, false);
-    ShowVolume(false, true, true, false);
+    ShowKnobs(false, true, true);
     if (FMuted)
         DrawIndicatorText("Muted");
     else

@@ -6,10 +6,10 @@
 
 namespace winmm {
 
-std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& specification) {
-    const auto colon = specification.find(':');
-    const std::string kind = specification.substr(0, colon);
-    const std::string detail = colon == std::string::npos ? "" : specification.substr(colon + 1);
+std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& choice) {
+    const auto colon = choice.find(':');
+    const std::string kind = choice.substr(0, colon);
+    const std::string detail = colon == std::string::npos ? "" : choice.substr(colon + 1);
     if (kind == "sim") {
         std::string profiles;
         for (const std::string& name : SimProfileNames())
@@ -20,7 +20,8 @@ std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& specification
             throw Exception(error.Message() + "; the simulated cards are " + profiles);
         }
     }
-    throw Exception("Unknown mixer \"" + specification + "\"; use sim or sim:PROFILE (see --help)");
+    throw Exception("Unknown mixer \"" + choice +
+                    "\"; use alsa, alsa:DEVICE, sim or sim:PROFILE (see --help)");
 }
 
 } // namespace winmm

@@ -1,4 +1,4 @@
-// Choosing the driver behind the mixer calls from a specification such as "sim:nobass".
+// Choosing the driver behind the mixer calls by name, such as "sim:nobass".
 #pragma once
 
 #include <memory>
@@ -10,6 +10,6 @@ namespace winmm {
 
 // "sim" or "sim:PROFILE" gives the simulated card; anything else raises Exception with a message
 // that lists what is accepted.
-std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& specification);
+std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& choice);
 
 } // namespace winmm

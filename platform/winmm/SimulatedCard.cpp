@@ -109,14 +109,15 @@ TSimProfile SimProfile(const std::string& name) {
 
 TSimulatedCard::TSimulatedCard(TSimProfile profile) : FProfile(std::move(profile)) {
     DWORD nextControlId = 1;
-    auto addLine = [&](const TSimLine& spec, DWORD lineId, DWORD destination, DWORD source,
+    auto addLine = [&](const TSimLine& definition, DWORD lineId, DWORD destination, DWORD source,
                        bool isSource) {
-        TLine line{lineId, destination, source, isSource, &spec, {}};
-        for (const TSimControl& controlSpec : spec.Controls) {
-            const bool uniform = controlSpec.Flags & MIXERCONTROL_CONTROLF_UNIFORM;
-            std::vector<DWORD> values = controlSpec.Values;
-            values.resize(uniform ? 1 : spec.Channels, values.empty() ? 0 : values.back());
-            FControls.push_back({nextControlId, lineId, spec.Channels, controlSpec, values});
+        TLine line{lineId, destination, source, isSource, &definition, {}};
+        for (const TSimControl& controlDefinition : definition.Controls) {
+            const bool uniform = controlDefinition.Flags & MIXERCONTROL_CONTROLF_UNIFORM;
+            std::vector<DWORD> values = controlDefinition.Values;
+            values.resize(uniform ? 1 : definition.Channels, values.empty() ? 0 : values.back());
+            FControls.push_back(
+                {nextControlId, lineId, definition.Channels, controlDefinition, values});
             line.ControlIds.push_back(nextControlId++);
         }
         FLines.push_back(std::move(line));
@@ -264,12 +265,12 @@ void TSimulatedCard::FillLine(const TLine& line, MIXERLINEA& record) const {
     record.dwSource = line.Source;
     record.dwLineID = line.Id;
     record.fdwLine = MIXERLINE_LINEF_ACTIVE | (line.IsSource ? MIXERLINE_LINEF_SOURCE : 0);
-    record.dwComponentType = line.Spec->ComponentType;
-    record.cChannels = line.Spec->Channels;
-    record.cConnections = static_cast<DWORD>(line.Spec->Sources.size());
+    record.dwComponentType = line.Definition->ComponentType;
+    record.cChannels = line.Definition->Channels;
+    record.cConnections = static_cast<DWORD>(line.Definition->Sources.size());
     record.cControls = static_cast<DWORD>(line.ControlIds.size());
-    std::strncpy(record.szShortName, line.Spec->Name.c_str(), MIXER_SHORT_NAME_CHARS - 1);
-    std::strncpy(record.szName, line.Spec->Name.c_str(), MIXER_LONG_NAME_CHARS - 1);
+    std::strncpy(record.szShortName, line.Definition->Name.c_str(), MIXER_SHORT_NAME_CHARS - 1);
+    std::strncpy(record.szName, line.Definition->Name.c_str(), MIXER_LONG_NAME_CHARS - 1);
     std::strncpy(record.Target.szPname, FProfile.ProductName.c_str(), MAXPNAMELEN - 1);
 }
 
@@ -314,13 +315,13 @@ void TSimulatedCard::FillControl(const TControl& control, MIXERCONTROLA& record)
     std::memset(&record, 0, sizeof(record));
     record.cbStruct = sizeof(MIXERCONTROLA);
     record.dwControlID = control.Id;
-    record.dwControlType = control.Spec.Type;
-    record.fdwControl = control.Spec.Flags;
-    std::strncpy(record.szShortName, control.Spec.Name.c_str(), MIXER_SHORT_NAME_CHARS - 1);
-    std::strncpy(record.szName, control.Spec.Name.c_str(), MIXER_LONG_NAME_CHARS - 1);
-    record.Bounds.lMinimum = control.Spec.Min;
-    record.Bounds.lMaximum = control.Spec.Max;
-    record.Metrics.cSteps = static_cast<DWORD>(control.Spec.Max - control.Spec.Min);
+    record.dwControlType = control.Definition.Type;
+    record.fdwControl = control.Definition.Flags;
+    std::strncpy(record.szShortName, control.Definition.Name.c_str(), MIXER_SHORT_NAME_CHARS - 1);
+    std::strncpy(record.szName, control.Definition.Name.c_str(), MIXER_LONG_NAME_CHARS - 1);
+    record.Bounds.lMinimum = control.Definition.Min;
+    record.Bounds.lMaximum = control.Definition.Max;
+    record.Metrics.cSteps = static_cast<DWORD>(control.Definition.Max - control.Definition.Min);
 }
 
 MMRESULT TSimulatedCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
@@ -352,7 +353,7 @@ MMRESULT TSimulatedCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* p
     if (query == MIXER_GETLINECONTROLSF_ONEBYTYPE) {
         for (DWORD id : line->ControlIds) {
             TControl* control = FindControl(id);
-            if (control->Spec.Type == pmxlc->dwControlType) {
+            if (control->Definition.Type == pmxlc->dwControlType) {
                 FillControl(*control, pmxlc->pamxctrl[0]);
                 return MMSYSERR_NOERROR;
             }
@@ -375,7 +376,7 @@ MMRESULT TSimulatedCard::CheckDetails(const MIXERCONTROLDETAILS* details, TContr
     control = FindControl(details->dwControlID);
     if (!control)
         return MIXERR_INVALCONTROL;
-    const bool uniform = control->Spec.Flags & MIXERCONTROL_CONTROLF_UNIFORM;
+    const bool uniform = control->Definition.Flags & MIXERCONTROL_CONTROLF_UNIFORM;
     if (details->cChannels != 1 && (uniform || details->cChannels != control->LineChannels))
         return MMSYSERR_INVALPARAM;
     return MMSYSERR_NOERROR;
@@ -426,8 +427,8 @@ MMRESULT TSimulatedCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS
     if (check != MMSYSERR_NOERROR)
         return FCalls.back().Result = check;
     for (DWORD value : FCalls.back().Values)
-        if (static_cast<LONG>(value) < control->Spec.Min ||
-            static_cast<LONG>(value) > control->Spec.Max)
+        if (static_cast<LONG>(value) < control->Definition.Min ||
+            static_cast<LONG>(value) > control->Definition.Max)
             return FCalls.back().Result = MIXERR_INVALVALUE;
     if (pmxcd->cChannels == 1)
         std::fill(control->Values.begin(), control->Values.end(), FCalls.back().Values[0]);
@@ -454,10 +455,10 @@ void TSimulatedCard::ChangeFromOutside(DWORD controlId, const std::vector<DWORD>
 
 DWORD TSimulatedCard::ControlId(DWORD lineComponentType, DWORD controlType) const {
     for (const TLine& line : FLines)
-        if (line.Spec->ComponentType == lineComponentType)
+        if (line.Definition->ComponentType == lineComponentType)
             for (DWORD id : line.ControlIds)
                 for (const TControl& control : FControls)
-                    if (control.Id == id && control.Spec.Type == controlType)
+                    if (control.Id == id && control.Definition.Type == controlType)
                         return id;
     return 0;
 }

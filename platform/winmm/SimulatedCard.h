@@ -96,7 +96,7 @@ private:
         DWORD Id;
         DWORD LineId;
         DWORD LineChannels;
-        TSimControl Spec;
+        TSimControl Definition;
         std::vector<DWORD> Values;
     };
     struct TLine {
@@ -104,7 +104,7 @@ private:
         DWORD Destination;
         DWORD Source;
         bool IsSource;
-        const TSimLine* Spec;
+        const TSimLine* Definition;
         std::vector<DWORD> ControlIds;
     };
     struct TFault {

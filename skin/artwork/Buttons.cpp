@@ -63,6 +63,15 @@ gdi::TBitmap24 MaskOf(const TShape& shape) {
     return mask;
 }
 
+gdi::TBitmap24 CornerButtonImage(int windowLeft, const std::vector<const char*>& symbol,
+                                 int symbolLeft, bool pressed) {
+    gdi::TBitmap24 button(14, 14);
+    button.Fill(Grey(Neutral));
+    DrawButton(button, button.Bounds(), CornerButton(windowLeft, 59), pressed);
+    Stamp(button, symbol, symbolLeft + pressed, 3 + pressed, Symbol);
+    return button;
+}
+
 } // namespace
 
 gdi::TBitmap24 PresetStrip() {
@@ -91,11 +100,7 @@ gdi::TBitmap24 MinimizeButton() {
 }
 
 gdi::TBitmap24 NormalizeButton(bool pressed) {
-    gdi::TBitmap24 button(14, 14);
-    button.Fill(Grey(Neutral));
-    DrawButton(button, button.Bounds(), CornerButton(5, 59), pressed);
-    Stamp(button, CentreMark, 3 + pressed, 3 + pressed, Symbol);
-    return button;
+    return CornerButtonImage(5, CentreMark, 3, pressed);
 }
 
 gdi::TBitmap24 NormalizeMask() {
@@ -103,11 +108,7 @@ gdi::TBitmap24 NormalizeMask() {
 }
 
 gdi::TBitmap24 MuteButton(bool pressed) {
-    gdi::TBitmap24 button(14, 14);
-    button.Fill(Grey(Neutral));
-    DrawButton(button, button.Bounds(), CornerButton(61, 59), pressed);
-    Stamp(button, Speaker, 4 + pressed, 3 + pressed, Symbol);
-    return button;
+    return CornerButtonImage(61, Speaker, 4, pressed);
 }
 
 gdi::TBitmap24 MuteMask() {

@@ -451,8 +451,8 @@ MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
     return MIXERR_INVALCONTROL;
 }
 
-MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
-                                      DWORD fdwDetails) {
+MMRESULT TAlsaCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd,
+                                 DWORD fdwDetails, const TControl*& control) const {
     if (!KnownHandle(hmxobj, fdwDetails))
         return MMSYSERR_INVALHANDLE;
     if (!pmxcd || pmxcd->cbStruct != sizeof(MIXERCONTROLDETAILS) || !pmxcd->paDetails ||
@@ -460,9 +460,15 @@ MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
         return MMSYSERR_INVALPARAM;
     if (!FMixer)
         return MMSYSERR_NODRIVER;
-    const TControl* control = FindControl(pmxcd->dwControlID);
-    if (!control)
-        return MIXERR_INVALCONTROL;
+    control = FindControl(pmxcd->dwControlID);
+    return control ? MMSYSERR_NOERROR : MIXERR_INVALCONTROL;
+}
+
+MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
+                                      DWORD fdwDetails) {
+    const TControl* control = nullptr;
+    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, fdwDetails, control))
+        return result;
     auto* values = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     const DWORD channels = Channels(control->Element);
     for (DWORD c = 0; c < pmxcd->cChannels; ++c)
@@ -473,16 +479,9 @@ MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
 
 MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
                                       DWORD fdwDetails) {
-    if (!KnownHandle(hmxobj, fdwDetails))
-        return MMSYSERR_INVALHANDLE;
-    if (!pmxcd || pmxcd->cbStruct != sizeof(MIXERCONTROLDETAILS) || !pmxcd->paDetails ||
-        pmxcd->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED) || pmxcd->cChannels == 0)
-        return MMSYSERR_INVALPARAM;
-    if (!FMixer)
-        return MMSYSERR_NODRIVER;
-    const TControl* control = FindControl(pmxcd->dwControlID);
-    if (!control)
-        return MIXERR_INVALCONTROL;
+    const TControl* control = nullptr;
+    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, fdwDetails, control))
+        return result;
     const auto* values = static_cast<const MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     const std::int32_t max = control->Switch ? 1 : Full;
     for (DWORD c = 0; c < pmxcd->cChannels; ++c)

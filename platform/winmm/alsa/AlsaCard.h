@@ -73,6 +73,8 @@ private:
     static int ElementChanged(snd_mixer_elem_t* element, unsigned int mask);
 
     const TControl* FindControl(DWORD id) const;
+    MMRESULT CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd, DWORD fdwDetails,
+                          const TControl*& control) const;
     DWORD Channels(snd_mixer_elem_t* element) const;
     DWORD LineChannels(bool source) const;
     bool KnownHandle(HMIXEROBJ object, DWORD flags) const;

@@ -6,13 +6,13 @@
 
 namespace winmm {
 
-std::unique_ptr<IMixerDriver> CreateDriver(const std::string& specification,
+std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
                                            ui::IApplication& application) {
-    if (specification == "alsa")
+    if (choice == "alsa")
         return std::make_unique<TAlsaCard>(application, "default");
-    if (specification.rfind("alsa:", 0) == 0 && specification.size() > 5)
-        return std::make_unique<TAlsaCard>(application, specification.substr(5));
-    return CreateMixerDriver(specification);
+    if (choice.rfind("alsa:", 0) == 0 && choice.size() > 5)
+        return std::make_unique<TAlsaCard>(application, choice.substr(5));
+    return CreateMixerDriver(choice);
 }
 
 } // namespace winmm

@@ -1,4 +1,4 @@
-// Making the ALSA driver from the part of a mixer specification after "alsa".
+// Choosing the driver by name, the ALSA driver among them.
 #pragma once
 
 #include <memory>
@@ -10,8 +10,8 @@
 namespace winmm {
 
 // "alsa" or "alsa:DEVICE" gives the ALSA driver on that control device ("default" when none is
-// named); any other specification goes to the simulated cards' selection.
-std::unique_ptr<IMixerDriver> CreateDriver(const std::string& specification,
+// named); any other choice goes to the simulated cards' selection.
+std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
                                            ui::IApplication& application);
 
 } // namespace winmm
