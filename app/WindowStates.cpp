@@ -21,6 +21,13 @@ void TfmMain::ShowMutedTrayIcon() {
     TrayIcon->SetIcon(ilMuted.Image(index), ilMuted.Mask(index));
 }
 
+void TfmMain::ShowMuteTrayIcon() {
+    if (FMuted)
+        ShowMutedTrayIcon();
+    else
+        ShowNormalTrayIcon();
+}
+
 void TfmMain::MinimizeToTray() {
     FWindow->Hide();
     miMinimize.Caption = "Restore";

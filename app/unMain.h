@@ -57,6 +57,8 @@ public:
     // Tray icon and window states.
     void ShowNormalTrayIcon();
     void ShowMutedTrayIcon();
+    // The one of the two that belongs to the mute state.
+    void ShowMuteTrayIcon();
     void MinimizeToTray();
     void RestoreWindow();
     void miMinimizeClick();

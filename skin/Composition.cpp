@@ -66,10 +66,7 @@ void TfmMain::RefreshDisplay() {
     DrawCornerButtonsReleased(*this);
     ReadMixerState();
     DrawDial();
-    if (FMuted)
-        ShowMutedTrayIcon();
-    else
-        ShowNormalTrayIcon();
+    ShowMuteTrayIcon();
     ShowKnobs(false, true, true);
     DrawIndicatorText("Kestrelwave");
     FWindow->Repaint();

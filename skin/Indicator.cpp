@@ -110,10 +110,7 @@ void TfmMain::ShowMuted() {
         return;
     ShowKnobs(true, false, false);
     DrawDial();
-    if (FMuted)
-        ShowMutedTrayIcon();
-    else
-        ShowNormalTrayIcon();
+    ShowMuteTrayIcon();
     ShowKnobs(false, true, true);
     if (FMuted)
         DrawIndicatorText("Muted");
