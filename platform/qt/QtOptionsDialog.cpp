@@ -365,14 +365,15 @@ void TQtOptionsDialog::keyPressEvent(QKeyEvent* event) {
         QDialog::keyPressEvent(event);
         return;
     }
-    // The help topic of the focused control, or of the nearest part of the dialog that has one.
-    for (QWidget* widget = focusWidget(); widget; widget = widget->parentWidget())
-        if (widget->property(HelpTopic).isValid()) {
-            const int topic = widget->property(HelpTopic).toInt();
-            Act([&] { FOptions.Application.HelpContext(topic); });
-            return;
-        }
-    Act([this] { FOptions.btHelpClick(); });
+    const int topic = HelpTopicOf(focusWidget());
+    Act([&] { FOptions.Application.HelpContext(topic); });
+}
+
+int TQtOptionsDialog::HelpTopicOf(const QWidget* widget) const {
+    for (; widget; widget = widget->parentWidget())
+        if (widget->property(HelpTopic).isValid())
+            return widget->property(HelpTopic).toInt();
+    return hcOptionsDialog;
 }
 
 void TQtOptionsDialog::reject() {

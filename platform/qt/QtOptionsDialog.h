@@ -60,6 +60,9 @@ public:
     void Act(const std::function<void()>& handler);
     // Shows the controls' state.
     void Refresh();
+    // The help topic of a control, or of the nearest part of the dialog around it that has one;
+    // the dialog's own topic where none has.
+    int HelpTopicOf(const QWidget* widget) const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

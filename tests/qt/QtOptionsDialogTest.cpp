@@ -91,6 +91,28 @@ TEST_F(QtOptions, EveryNamedControlIsThereWithItsCaption) {
     EXPECT_EQ(Find<QLineEdit>(dialog, "edPresetName2")->maxLength(), 13);
 }
 
+TEST_F(QtOptions, F1FindsTheHelpTopicOfTheFocusedControl) {
+    TfmOptions options(Form);
+    qtui::TQtOptionsDialog dialog(options);
+    struct TTopic {
+        const char* Name;
+        int Topic;
+    };
+    for (const TTopic t : {TTopic{"btBackground", hcColors},
+                           {"btLoadScheme", hcSchemes},
+                           {"edSchemeName", hcSchemes},
+                           {"dgOriginal", hcTrayIcons},
+                           {"cbAlwaysontop", hcWindowOptions},
+                           {"cbNormalizeBass", hcNormalize},
+                           {"cbReverse", hcStereo},
+                           {"rbMute", hcDoubleClick},
+                           {"edLaunchName", hcDoubleClick},
+                           {"edPresetName3", hcPresetNames}})
+        EXPECT_EQ(dialog.HelpTopicOf(Find<QWidget>(dialog, t.Name)), t.Topic) << t.Name;
+    EXPECT_EQ(dialog.HelpTopicOf(Find<QWidget>(dialog, "btOK")), hcOptionsDialog);
+    EXPECT_EQ(dialog.HelpTopicOf(nullptr), hcOptionsDialog);
+}
+
 TEST_F(QtOptions, TheControlsAreBoundBothWays) {
     TfmOptions options(Form);
     options.SetOptions(okReverse, true);
