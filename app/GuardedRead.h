@@ -1,9 +1,16 @@
-// Registry reads guarded one by one: a missing or wrongly typed value gives its default.
+// Registry access of the applet: its keys under HKEY_LOCAL_MACHINE opened as every operation
+// opens them, and reads guarded one by one, a missing or wrongly typed value giving its default.
 #pragma once
 
 #include <string>
 
 #include "platform/registry/Registry.h"
+
+// Opens one of the program's keys with the right to create it when it is missing.
+inline bool OpenMachineKey(reg::TRegistry& registry, const std::string& key) {
+    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
+    return registry.OpenKey(key, true);
+}
 
 template <class T, class TRead>
 T ReadOr(T fallback, TRead read) {

@@ -4,20 +4,10 @@
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
 
-namespace {
-
-// Opens the program key (or a subkey) with the right to create it, as every write does.
-void OpenProgramKey(reg::TRegistry& registry, const std::string& key) {
-    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-    registry.OpenKey(key, true);
-}
-
-} // namespace
-
 void TfmMain::LoadPresetNames() {
     for (int n = 1; n <= 4; ++n) {
         reg::TRegistry registry(Registry);
-        OpenProgramKey(registry, layout::PresetKey(n));
+        OpenMachineKey(registry, layout::PresetKey(n));
         FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));
         registry.CloseKey();
     }
@@ -25,7 +15,7 @@ void TfmMain::LoadPresetNames() {
 
 gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue) {
     reg::TRegistry registry(Registry);
-    OpenProgramKey(registry, layout::ColorsKey);
+    OpenMachineKey(registry, layout::ColorsKey);
     const gdi::TColor color =
         ReadOr(defaultValue, [&] { return static_cast<gdi::TColor>(registry.ReadInteger(name)); });
     registry.CloseKey();
@@ -35,7 +25,7 @@ gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue
 void TfmMain::WriteColor(const std::string& name, std::int32_t value) {
     try {
         reg::TRegistry registry(Registry);
-        OpenProgramKey(registry, layout::ColorsKey);
+        OpenMachineKey(registry, layout::ColorsKey);
         registry.WriteInteger(name, value);
         registry.CloseKey();
     } catch (const Exception&) {
@@ -47,7 +37,7 @@ void TfmMain::SetDoubleClickMute(bool value) {
         return;
     FDoubleClickMute = value;
     reg::TRegistry registry(Registry);
-    OpenProgramKey(registry, layout::ProgramKey);
+    OpenMachineKey(registry, layout::ProgramKey);
     registry.WriteBool("FDoubleClickMute", value);
     registry.CloseKey();
 }
@@ -61,7 +51,7 @@ void TfmMain::SetShowTooltips(bool value) {
         return;
     Application.SetShowHint(value);
     reg::TRegistry registry(Registry);
-    OpenProgramKey(registry, layout::ProgramKey);
+    OpenMachineKey(registry, layout::ProgramKey);
     registry.WriteBool("FShowTooltips", value);
     registry.CloseKey();
 }
@@ -76,7 +66,7 @@ void TfmMain::SetAlwaysOnTop(bool value) {
     ApplyWindowShape();
     FWindow->Repaint();
     reg::TRegistry registry(Registry);
-    OpenProgramKey(registry, layout::ProgramKey);
+    OpenMachineKey(registry, layout::ProgramKey);
     registry.WriteBool("FAlwaysOnTop", value);
     registry.CloseKey();
 }
@@ -101,7 +91,7 @@ void TfmMain::SetTrayIconMuted(std::int32_t value) {
 
 void TfmMain::ExitSave() {
     reg::TRegistry registry(Registry);
-    OpenProgramKey(registry, layout::ProgramKey);
+    OpenMachineKey(registry, layout::ProgramKey);
     registry.WriteInteger("X", FWindow->Left());
     registry.WriteInteger("Y", FWindow->Top());
     registry.WriteBool("FAlwaysOnTop", FAlwaysOnTop);

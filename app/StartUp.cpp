@@ -34,8 +34,7 @@ void TfmMain::FormCreate() {
 
     {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::ProgramKey, true);
+        OpenMachineKey(registry, layout::ProgramKey);
         FDefaultPopupMenuCommand =
             ReadStringOr(registry, "DefaultPopupMenuCommand", layout::DefaultPopupMenuCommand);
         FPopupMenuName = ReadStringOr(registry, "PopupMenuName", layout::DefaultPopupMenuName);
@@ -69,8 +68,7 @@ void TfmMain::FormCreate() {
 
     {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::ProgramKey, true);
+        OpenMachineKey(registry, layout::ProgramKey);
         auto readBool = [&](const char* name, bool fallback) {
             return ReadOr(fallback, [&] { return registry.ReadBool(name); });
         };
@@ -138,8 +136,7 @@ void TfmMain::FormCreate() {
 
 void TfmMain::PlaceWindow() {
     reg::TRegistry registry(Registry);
-    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-    registry.OpenKey(layout::ProgramKey, true);
+    OpenMachineKey(registry, layout::ProgramKey);
     gdi::TRect workArea;
     const bool haveWorkArea = Application.GetWorkArea(workArea);
     // One edge: the stored one, or the work area's far edge, or the screen's; a window that lies

@@ -10,8 +10,7 @@ void TfmMain::StorePreset(int n) {
     bool stored = true;
     {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::PresetKey(n), true);
+        OpenMachineKey(registry, layout::PresetKey(n));
         try {
             registry.WriteString("Name", FPresetNames[n]);
             if (Has(mcTreble))
@@ -39,8 +38,7 @@ void TfmMain::StorePreset(int n) {
 void TfmMain::RecallPreset(int n) {
     {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::PresetKey(n), true);
+        OpenMachineKey(registry, layout::PresetKey(n));
         // Each value falls back on its own; a fallback that fails ends the recall of values.
         try {
             FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));

@@ -1,5 +1,6 @@
 // "Options..." of the main window: the dialog filled from the main window, shown modally, and
 // its settings written back through the main window's setters on Apply and OK.
+#include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
 #include "options/unOptions.h"
@@ -56,8 +57,7 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
     miMixer.Caption = FPopupMenuName;
     try {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::ProgramKey, true);
+        OpenMachineKey(registry, layout::ProgramKey);
         registry.WriteString("DefaultPopupMenuCommand", FDefaultPopupMenuCommand);
         registry.WriteString("PopupMenuName", FPopupMenuName);
         registry.CloseKey();
@@ -73,8 +73,7 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
     for (int n = 1; n <= 4; ++n) {
         try {
             reg::TRegistry registry(Registry);
-            registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-            registry.OpenKey(layout::PresetKey(n), true);
+            OpenMachineKey(registry, layout::PresetKey(n));
             registry.WriteString("Name", FPresetNames[n]);
             registry.CloseKey();
         } catch (const Exception&) {

@@ -7,15 +7,6 @@
 #include "options/unOptions.h"
 #include "platform/ui/Text1252.h"
 
-namespace {
-
-std::string FolderOf(const std::string& file) {
-    const auto slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
-} // namespace
-
 void TfmOptions::btSaveSchemeClick() {
     const std::string startingFolder = SaveDialog1.InitialDir;
     SaveDialog1.Title = "Save KestrelWave color scheme file";
@@ -24,7 +15,7 @@ void TfmOptions::btSaveSchemeClick() {
     if (!Application.SaveFileDialog(SaveDialog1))
         return;
     const std::string& file = SaveDialog1.FileName;
-    SchemePathChanged = FolderOf(file) != startingFolder;
+    SchemePathChanged = FolderOfFile(file) != startingFolder;
 
     TScheme scheme;
     scheme.Name = ui::Utf8ToWindows1252(edSchemeName.Text);
@@ -42,7 +33,7 @@ void TfmOptions::btSaveSchemeClick() {
                                Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
         return;
     }
-    SchemeFolder = FolderOf(file);
+    SchemeFolder = FolderOfFile(file);
 }
 
 void TfmOptions::btLoadSchemeClick() {
@@ -53,7 +44,7 @@ void TfmOptions::btLoadSchemeClick() {
     if (!Application.OpenFileDialog(OpenDialog1))
         return;
     const std::string& file = OpenDialog1.FileName;
-    SchemePathChanged = FolderOf(file) != startingFolder;
+    SchemePathChanged = FolderOfFile(file) != startingFolder;
 
     TSchemeBuffer record{};
     std::ifstream in(file, std::ios::binary);
@@ -75,5 +66,5 @@ void TfmOptions::btLoadSchemeClick() {
     SetLowColor(scheme.Colours[scLow]);
     SetIndicatorBkgColor(scheme.Colours[scIndicatorBkg]);
     SetIndicatorFrgColor(scheme.Colours[scIndicatorFrg]);
-    SchemeFolder = FolderOf(file);
+    SchemeFolder = FolderOfFile(file);
 }

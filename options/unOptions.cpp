@@ -10,11 +10,6 @@
 
 namespace {
 
-std::string FolderOf(const std::string& file) {
-    const auto slash = file.rfind('/');
-    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
-
 // Never seeded: every run of the program draws the same sequence of random schemes.
 std::minstd_rand& RandomSchemes() {
     static std::minstd_rand generator;
@@ -22,6 +17,11 @@ std::minstd_rand& RandomSchemes() {
 }
 
 } // namespace
+
+std::string FolderOfFile(const std::string& file) {
+    const auto slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
 
 TSchemeBuffer& SchemeRecordBuffer() {
     static TSchemeBuffer buffer{};
@@ -58,8 +58,8 @@ void TfmOptions::SetTrayIconMuted(int icon) {
 
 namespace {
 
-template <class TDialog>
-auto OptionControl(TDialog& dialog, int kind) -> decltype(&dialog.cbAlwaysontop.Checked) {
+// The check state behind an option kind; none for kinds outside the list.
+bool* OptionControl(TfmOptions& dialog, int kind) {
     switch (kind) {
     case okAlwaysOnTop:
         return &dialog.cbAlwaysontop.Checked;
@@ -132,10 +132,9 @@ const gdi::TImageList& TfmOptions::IconsOf(const options::TDrawGrid& grid) const
 void TfmOptions::FormCreate() {
     SchemePathChanged = false;
     OptionsPageChanged = false;
-    const std::string programFolder = FolderOf(Application.ExeName());
+    const std::string programFolder = FolderOfFile(Application.ExeName());
     reg::TRegistry registry(Registry);
-    registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-    registry.OpenKey(layout::ProgramKey, true);
+    OpenMachineKey(registry, layout::ProgramKey);
     try {
         const std::string folder = registry.ReadString("ColorSchemePath");
         OpenDialog1.InitialDir = SaveDialog1.InitialDir = folder;
@@ -155,8 +154,7 @@ void TfmOptions::FormClose() {
         return;
     try {
         reg::TRegistry registry(Registry);
-        registry.RootKey = reg::HKEY_LOCAL_MACHINE;
-        registry.OpenKey(layout::ProgramKey, true);
+        OpenMachineKey(registry, layout::ProgramKey);
         registry.WriteString("ColorSchemePath", SchemeFolder);
         registry.WriteInteger("OptionsPage", pcOptions.PageIndex);
         registry.CloseKey();

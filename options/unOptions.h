@@ -148,5 +148,8 @@ public:
     std::string SchemeFolder;
 };
 
+// The folder part of a file name, with its trailing separator; empty for a bare name.
+std::string FolderOfFile(const std::string& file);
+
 // The one record buffer of the program's run: saving fills it, loading reads into it.
 TSchemeBuffer& SchemeRecordBuffer();

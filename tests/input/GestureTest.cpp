@@ -3,14 +3,9 @@
 #include "skin/Indicator.h"
 #include "skin/SkinRects.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/SkinPictures.h"
 
 namespace {
-
-gdi::TBitmap24 Part(const gdi::TBitmap24& image, const gdi::TRect& rect) {
-    gdi::TBitmap24 part(rect.Width(), rect.Height());
-    gdi::CopyRect(part, 0, 0, image, rect);
-    return part;
-}
 
 class Gesture : public AppletTest {
 protected:
@@ -32,12 +27,7 @@ protected:
                 return text;
         return "(something else)";
     }
-    gdi::TBitmap24 Shown(const std::string& text) {
-        gdi::TBitmap24 expected(80, 134);
-        DrawIndicatorGlyphs(expected, Form->imCharset, IndicatorText(text),
-                            Form->FIndicatorBkgColor);
-        return Part(expected, SkinRects[rcIndicator]);
-    }
+    gdi::TBitmap24 Shown(const std::string& text) { return IndicatorShowing(*Form, text); }
     void Click(int x, int y) {
         Window().Press(x, y);
         Window().Release(x, y);

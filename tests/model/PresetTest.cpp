@@ -4,6 +4,7 @@
 #include "platform/registry/FileRegistryStore.h"
 #include "skin/Indicator.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/SkinPictures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -111,13 +112,7 @@ TEST_F(Preset, AStoreThatCannotWriteSaysSoInsteadOfStored) {
     form.StorePreset(1);
     EXPECT_FALSE(form.StoreMode);
     EXPECT_EQ(Key(layout::PresetKey(1)), nullptr);
-    gdi::TBitmap24 expected(80, 134);
-    DrawIndicatorGlyphs(expected, form.imCharset, IndicatorText("Not stored"),
-                        form.FIndicatorBkgColor);
-    gdi::TBitmap24 shown(68, 9), wanted(68, 9);
-    gdi::CopyRect(shown, 0, 0, form.imBuffer, {6, 15, 74, 24});
-    gdi::CopyRect(wanted, 0, 0, expected, {6, 15, 74, 24});
-    EXPECT_EQ(shown, wanted);
+    EXPECT_EQ(Part(form.imBuffer, SkinRects[rcIndicator]), IndicatorShowing(form, "Not stored"));
     Form.reset();
 }
 

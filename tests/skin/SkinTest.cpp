@@ -6,24 +6,12 @@
 #include "skin/Recolour.h"
 #include "skin/SkinRects.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/SkinPictures.h"
 
 namespace {
 
 using gdi::Rgb;
 using reg::TRegValue;
-
-gdi::TBitmap24 Part(const gdi::TBitmap24& image, const gdi::TRect& rect) {
-    gdi::TBitmap24 part(rect.Width(), rect.Height());
-    gdi::CopyRect(part, 0, 0, image, rect);
-    return part;
-}
-
-// What the indicator shows for a text, drawn apart from the applet.
-gdi::TBitmap24 IndicatorShowing(const TfmMain& form, const std::string& text) {
-    gdi::TBitmap24 expected(80, 134);
-    DrawIndicatorGlyphs(expected, form.imCharset, IndicatorText(text), form.FIndicatorBkgColor);
-    return Part(expected, SkinRects[rcIndicator]);
-}
 
 class Skin : public AppletTest {
 protected:
