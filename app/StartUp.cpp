@@ -123,6 +123,7 @@ void TfmMain::FormCreate() {
             BassMax = static_cast<std::uint16_t>(Mixer->ControlMax(mcBass));
             BassStep = static_cast<std::uint16_t>(difference(BassMax, BassMin) / 64);
         }
+        RangesSet = true;
     } catch (const std::exception&) {
     }
 

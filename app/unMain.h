@@ -84,6 +84,8 @@ public:
     void ToggleMute();
     void Normalize();
     void MixerControlChange(TMidiMixer& sender, TMixerControlType control);
+    // The knobs and, when it changed, the mute look from the mixer's cached values.
+    void ShowMixerState();
     // Whether the mixer still exists and has the control.
     bool Has(TMixerControlType control) const { return Mixer && Mixer->HasControl(control); }
 
@@ -132,6 +134,8 @@ public:
     void FormMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void FormMouseMove(ui::TShiftState shift, int x, int y);
     void FormMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
+    // After a release: the face shows the mixer's values, the readout included.
+    void SettleAfterGesture();
 
     // Shows the options dialog modally: the desktop's view of it, bound to its controls.
     std::function<void(TfmOptions& dialog)> OptionsView;
@@ -178,7 +182,11 @@ public:
     std::uint16_t VolumeMin = 0, VolumeMax = 0, VolumeStep = 0;
     std::uint16_t TrebleMin = 0, TrebleMax = 0, TrebleStep = 0;
     std::uint16_t BassMin = 0, BassMax = 0, BassStep = 0;
+    // Whether activation succeeded and set the ranges; no control is written before.
+    bool RangesSet = false;
     bool FMuted = false;
+    // The mute state the dial and tone bars were last drawn in.
+    bool DrawnMuted = false;
 
     // Knob positions in window pixels, and where each knob was last drawn.
     std::int32_t VolumeX = 0, VolumeY = 0, TrebleX = 0, BassX = 0;

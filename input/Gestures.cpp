@@ -161,20 +161,33 @@ void TfmMain::FormMouseUp(ui::TMouseButton button, ui::TShiftState, int x, int y
         }
         break;
     case hrTreble:
-        if (Has(mcTreble))
-            SetTrebleFromX(x);
-        break;
     case hrBass:
-        if (Has(mcBass))
-            SetBassFromX(x);
-        break;
     case hrVolume:
-        if (Has(mcMasterVolume))
-            SetVolumeFromPoint(x, y);
-        break;
+        // The knob stays where it was drawn and written: a tone click after a release off the
+        // pad must not write the volume from a point that was never shown.
     case hrDrag:
     case hrStore:
         break;
     }
+    SettleAfterGesture();
     FWindow->Repaint();
+}
+
+void TfmMain::SettleAfterGesture() {
+    // The notifications of the gesture's own writes came while the button was held and were
+    // dropped; none may come later, so the face settles once on what the mixer reports.
+    ShowMixerState();
+    switch (PressedRegion) {
+    case hrTreble:
+        ShowTreble(false, false, false, true);
+        break;
+    case hrBass:
+        ShowBass(false, false, false, true);
+        break;
+    case hrVolume:
+        ShowVolume(false, false, false, true);
+        break;
+    default:
+        break;
+    }
 }

@@ -32,15 +32,17 @@ void TfmMain::ReadMixerState() {
 }
 
 void TfmMain::ApplyToMixer() {
-    if (Has(mcTreble)) {
+    // Without ranges (activation failed) the positions mean nothing, and writing them would
+    // silence the card.
+    if (Has(mcTreble) && RangesSet) {
         const std::int32_t v = ToneValueFromKnob(TrebleX, TrebleMin, TrebleStep);
         Mixer->SetStereoValue(mcTreble, {v, v});
     }
-    if (Has(mcBass)) {
+    if (Has(mcBass) && RangesSet) {
         const std::int32_t v = ToneValueFromKnob(BassX, BassMin, BassStep);
         Mixer->SetStereoValue(mcBass, {v, v});
     }
-    if (Has(mcMasterVolume))
+    if (Has(mcMasterVolume) && RangesSet)
         Mixer->SetStereoValue(mcMasterVolume, ChannelsFromVolumeKnob({VolumeX, VolumeY},
                                                                      VolumeRange(*this), FReverse));
     if (Has(mcMasterMute))
@@ -62,21 +64,21 @@ void TfmMain::Normalize() {
     auto halfRange = [](std::uint16_t max, std::uint16_t min) {
         return (static_cast<std::int32_t>(max) - min) / 2;
     };
-    if (FNormalizeTreble && Has(mcTreble)) {
+    if (FNormalizeTreble && Has(mcTreble) && RangesSet) {
         const std::int32_t v = halfRange(TrebleMax, TrebleMin);
         Mixer->SetStereoValue(mcTreble, {v, v});
     }
-    if (FNormalizeBass && Has(mcBass)) {
+    if (FNormalizeBass && Has(mcBass) && RangesSet) {
         const std::int32_t v = halfRange(BassMax, BassMin);
         Mixer->SetStereoValue(mcBass, {v, v});
     }
-    if (FNormalizeBalance && Has(mcMasterVolume)) {
+    if (FNormalizeBalance && Has(mcMasterVolume) && RangesSet) {
         const std::int32_t m = (Mixer->GetControlValue(mcMasterVolume, 0) +
                                 Mixer->GetControlValue(mcMasterVolume, 1)) /
                                2;
         Mixer->SetStereoValue(mcMasterVolume, {m, m});
     }
-    if (FNormalizeVolume && Has(mcMasterVolume))
+    if (FNormalizeVolume && Has(mcMasterVolume) && RangesSet)
         Mixer->SetStereoValue(mcMasterVolume,
                               NormalizedVolume(Mixer->GetControlValue(mcMasterVolume, 0),
                                                Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin,
@@ -88,8 +90,15 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     // cannot pull them back.
     if (MouseIsDown)
         return;
+    ShowMixerState();
+    FWindow->Repaint();
+}
+
+void TfmMain::ShowMixerState() {
     ReadMixerState();
     ShowKnobs(true, true, true);
-    ShowMuted();
-    FWindow->Repaint();
+    // The mute look is redrawn only when it changes, so a volume change leaves the indicator
+    // showing what it showed.
+    if (FMuted != DrawnMuted)
+        ShowMuted();
 }

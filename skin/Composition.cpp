@@ -52,6 +52,7 @@ void TfmMain::DrawButton(THitRegion button, bool pressed) {
 }
 
 void TfmMain::DrawDial() {
+    DrawnMuted = FMuted;
     ilVolume.Draw(imBuffer, DialLeft, DialTop, FMuted ? 1 : 0);
     const gdi::TBitmap24& tone = FMuted ? imToneMuted : imTone;
     gdi::CopyRect(imBuffer, TrebleToneBar.Left, TrebleToneBar.Top, tone, tone.Bounds());

@@ -161,7 +161,8 @@ bool TSimulatedCard::ResolveDevice(HMIXEROBJ hmxobj, DWORD flags) const {
         return true;
     if (flags & MIXER_OBJECTF_HANDLE)
         return false;
-    return value < FProfile.MixerDevices;
+    // A null object is a handle that was never opened or was closed, not device 0.
+    return value != 0 && value < FProfile.MixerDevices;
 }
 
 const TSimulatedCard::TLine* TSimulatedCard::FindLine(DWORD lineId) const {
@@ -244,7 +245,7 @@ MMRESULT TSimulatedCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cb
     MMRESULT result = Log(TSimCall("mixerGetDevCaps", static_cast<DWORD>(uMxId)));
     if (result != MMSYSERR_NOERROR)
         return result;
-    if (!ResolveDevice(reinterpret_cast<HMIXEROBJ>(uMxId), 0))
+    if (uMxId >= FProfile.MixerDevices && !FHandles.count(uMxId))
         return FCalls.back().Result = MMSYSERR_BADDEVICEID;
     if (!pmxcaps || cbmxcaps != sizeof(MIXERCAPSA))
         return FCalls.back().Result = MMSYSERR_INVALPARAM;

@@ -10,6 +10,7 @@
 #include "mixer/MMError.h"
 #include "mixer/cmpMidiMixer.h"
 #include "platform/winmm/alsa/AlsaCard.h"
+#include "tests/alsa/AlsaAppletTest.h"
 #include "tests/alsa/PulseServer.h"
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/TempFolder.h"
@@ -34,6 +35,25 @@ TMaster AmixerMaster() {
         master.Right = std::stol(m[1]);
     return master;
 }
+
+// A private PulseAudio daemon with the Master at half volume, sound on.
+class TPulseNullSink : public TAlsaTestDevice {
+public:
+    explicit TPulseNullSink(const std::string& folder) : FServer(folder) {
+        FServer.Start();
+        RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "50%", "unmute"});
+    }
+    std::string Name() const override { return "default"; }
+
+private:
+    TPulseServer FServer;
+};
+
+std::unique_ptr<TAlsaTestDevice> PulseNullSink(const std::string& folder) {
+    return std::make_unique<TPulseNullSink>(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(PulseNullSink, AlsaApplet, testing::Values(&PulseNullSink));
 
 class AlsaOnPulse : public testing::Test {
 protected:
@@ -156,6 +176,22 @@ TEST_F(AlsaOnPulse, AServerThatStopsIsReportedOnceAndTheDeviceComesBackWhenItRet
         Until([&] { return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 26214) < 3; }));
     Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
     EXPECT_GT(AmixerMaster().Left, 65000);
+}
+
+TEST_F(AlsaOnPulse, AClosedOrNullHandleIsRefusedAndReachesNoDevice) {
+    Mixer->SetActive(true);
+    HMIXER second = nullptr;
+    ASSERT_EQ(Card->Open(&second, 0, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_NOERROR);
+    ASSERT_EQ(Card->Close(second), MMSYSERR_NOERROR);
+    MIXERCONTROLDETAILS_UNSIGNED values[2] = {{0}, {0}};
+    MIXERCONTROLDETAILS details{sizeof details, acMasterVolume, 2, 0, sizeof values[0], values};
+    for (HMIXER gone : {second, HMIXER{}}) {
+        EXPECT_EQ(Card->SetControlDetails(reinterpret_cast<HMIXEROBJ>(gone), &details, 0),
+                  MMSYSERR_INVALHANDLE);
+        EXPECT_EQ(Card->GetControlDetails(reinterpret_cast<HMIXEROBJ>(gone), &details, 0),
+                  MMSYSERR_INVALHANDLE);
+    }
+    EXPECT_GT(AmixerMaster().Left, 0) << "nothing was written";
 }
 
 TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {

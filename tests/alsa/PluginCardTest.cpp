@@ -3,6 +3,8 @@
 // by another process through the card's state file.
 #include <gtest/gtest.h>
 
+#include <alsa/asoundlib.h>
+
 #include <cmath>
 #include <fstream>
 #include <sys/stat.h>
@@ -11,6 +13,7 @@
 #include "mixer/cmpMidiMixer.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/alsa/AlsaCard.h"
+#include "tests/alsa/AlsaAppletTest.h"
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,16 +21,35 @@ namespace {
 
 using namespace winmm;
 
+// Makes the card "kwtest" known to ALSA through a private home, its state in `folder`.
+void UseTestCard(const std::string& folder) {
+    const std::string home = folder + "/home";
+    ::mkdir(home.c_str(), 0700);
+    std::ofstream(home + "/.asoundrc")
+        << "ctl_type.kwtest { lib \"" TEST_CARD_PLUGIN "\" }\n"
+        << "ctl.kwtest { type kwtest state \"" << folder << "/state\" }\n";
+    ::setenv("HOME", home.c_str(), 1);
+    // The library keeps the configuration it read; a new home must be read anew.
+    snd_config_update_free_global();
+}
+
+class TTestCardPlugin : public TAlsaTestDevice {
+public:
+    explicit TTestCardPlugin(const std::string& folder) { UseTestCard(folder); }
+    std::string Name() const override { return "kwtest"; }
+};
+
+std::unique_ptr<TAlsaTestDevice> TestCardPlugin(const std::string& folder) {
+    return std::make_unique<TTestCardPlugin>(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(TestCardPlugin, AlsaApplet, testing::Values(&TestCardPlugin));
+
 class PluginCard : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         Folder = new TTempFolder;
-        const std::string home = Folder->File("home");
-        ::mkdir(home.c_str(), 0700);
-        std::ofstream(home + "/.asoundrc")
-            << "ctl_type.kwtest { lib \"" TEST_CARD_PLUGIN "\" }\n"
-            << "ctl.kwtest { type kwtest state \"" << Folder->File("state") << "\" }\n";
-        ::setenv("HOME", home.c_str(), 1);
+        UseTestCard(Folder->Path());
     }
     static void TearDownTestSuite() { delete Folder; }
 

@@ -54,9 +54,47 @@ TEST_F(Gesture, ADragOnThePadWritesTheMixerOnEveryStep) {
     EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), Shown("Volume 99"));
     Window().Release(60, 70);
     EXPECT_FALSE(form.MouseIsDown);
-    EXPECT_EQ((TKnob{form.VolumeX, form.VolumeY}), (TKnob{60, 70})) << "the release point";
     EXPECT_EQ(Card->CountCalls("mixerSetControlDetails"), 9u) << "a release writes nothing";
+    // The face settles on what the mixer reports: the knob and the readout of the last write.
+    EXPECT_EQ((TKnob{form.VolumeX, form.VolumeY}), (TKnob{71, 94}));
+    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), Shown("Volume 50"));
     EXPECT_EQ(Window().Screen(), form.imBuffer);
+
+    // A tone click then writes the volume that was drawn and written, not the release point.
+    Click(40, 44);
+    EXPECT_EQ(Values(MIXERCONTROL_CONTROLTYPE_VOLUME), (std::vector<DWORD>{541, 64974}));
+}
+
+TEST_F(Gesture, AClickOnATrackOrThePadEndsWithTheReadoutOfTheMixer) {
+    // The notification of the press's write arrives while the button is held and is dropped.
+    struct TCase {
+        int X, Y;
+        const char* Readout;
+    };
+    for (const TCase& c :
+         {TCase{72, 44, "Treble 14 @B"}, TCase{8, 53, "Bass -14 @B"}, TCase{39, 62, "Volume 99"}}) {
+        StartOn("full");
+        Window().Press(c.X, c.Y);
+        Application.ProcessMessages();
+        Window().Release(c.X, c.Y);
+        EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), Shown(c.Readout)) << c.Readout;
+        Exit();
+    }
+}
+
+TEST_F(Gesture, AfterAFailedActivationNoGestureWritesTheCard) {
+    UseCard("full");
+    Card->FailCall("mixerGetControlDetails", MMSYSERR_NODRIVER);
+    TfmMain& form = Start();
+    Card->ClearCalls();
+    Click(20, 44);
+    Click(39, 80);
+    Window().Press(8, 62);
+    Window().Release(8, 62);
+    EXPECT_EQ(Card->CountCalls("mixerSetControlDetails"), 0u)
+        << "the ranges were never set, so the positions mean nothing";
+    form.Normalize();
+    EXPECT_EQ(Card->CountCalls("mixerSetControlDetails"), 0u);
 }
 
 TEST_F(Gesture, ShiftKeepsTheColumnAndTheMiddleSnapsToTheCentre) {

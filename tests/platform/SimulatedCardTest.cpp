@@ -85,7 +85,7 @@ TEST_F(SimulatedCard, FailsANamedCallAfterSomeSuccessesForAGivenCount) {
 TEST_F(SimulatedCard, PostsAChangeNotificationToEveryOpenHandle) {
     TSimulatedCard card(SimProfile("full"));
     HMIXER first = OpenCard(card);
-    OpenCard(card);
+    HMIXER second = OpenCard(card);
     const DWORD bass =
         card.ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_BASS);
     card.ChangeFromOutside(bass, {1000});
@@ -101,10 +101,15 @@ TEST_F(SimulatedCard, PostsAChangeNotificationToEveryOpenHandle) {
     Received.clear();
     MIXERCONTROLDETAILS_UNSIGNED value{2000};
     MIXERCONTROLDETAILS details{sizeof details, bass, 1, 0, sizeof value, &value};
-    EXPECT_EQ(card.SetControlDetails(reinterpret_cast<HMIXEROBJ>(std::uintptr_t(0)), &details, 0),
+    EXPECT_EQ(card.SetControlDetails(reinterpret_cast<HMIXEROBJ>(second), &details, 0),
               MMSYSERR_NOERROR);
     Application.ProcessMessages();
     EXPECT_EQ(Received.size(), 1u) << "a write is reported to the handle still open";
+    // A closed handle, and the null one a failed activation leaves, are not device 0.
+    for (HMIXER gone : {first, HMIXER{}})
+        EXPECT_EQ(card.SetControlDetails(reinterpret_cast<HMIXEROBJ>(gone), &details, 0),
+                  MMSYSERR_INVALHANDLE);
+    EXPECT_EQ(card.Values(bass), (std::vector<DWORD>{2000}));
     EXPECT_THROW(card.ChangeFromOutside(999, {1}), Exception);
 }
 

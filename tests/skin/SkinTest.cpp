@@ -124,6 +124,9 @@ TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
     EXPECT_EQ(Window().Repaints, repaints + 1);
     EXPECT_EQ(Window().Screen(), form.imBuffer);
     EXPECT_EQ(form.imBuffer.Pixel(8 - 2, 52), Rgb(255, 255, 255));
+    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
+              IndicatorShowing(form, "Kestrelwave"))
+        << "an outside change moves the knobs without a readout";
 }
 
 TEST_F(Skin, OnACardWithoutToneControlsOnlyTheVolumeKnobIsDrawn) {

@@ -272,8 +272,12 @@ bool THeadlessApplication::WaitForEvents(int milliseconds) {
         fds.push_back({watch.Fd, POLLIN, 0});
         ids.push_back(id);
     }
-    if (fds.empty() || ::poll(fds.data(), fds.size(), milliseconds) <= 0)
+    // Posted messages are events too: with some waiting, nothing is waited for.
+    const int timeout = FQueue.empty() ? milliseconds : 0;
+    if (fds.empty() || ::poll(fds.data(), fds.size(), timeout) <= 0) {
+        ProcessMessages();
         return false;
+    }
     for (std::size_t i = 0; i < fds.size(); ++i) {
         auto watch = FWatches.find(ids[i]);
         if (fds[i].revents && watch != FWatches.end()) {

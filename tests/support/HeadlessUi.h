@@ -176,8 +176,9 @@ public:
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
     std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
 
-    // Waits up to `milliseconds` for a watched descriptor to become readable, runs the watches
-    // of those that are, then delivers the queue; answers whether any was readable.
+    // Waits up to `milliseconds` for a watched descriptor to become readable (not at all while
+    // messages are queued), runs the watches of those that are, then delivers the queue;
+    // answers whether any was readable.
     bool WaitForEvents(int milliseconds);
     std::size_t Watches() const { return FWatches.size(); }
     // Delivers posted messages, also those posted while delivering, until the queue is empty;

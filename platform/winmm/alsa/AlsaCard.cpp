@@ -263,11 +263,10 @@ DWORD TAlsaCard::LineChannels(bool source) const {
     return source ? (FSynth ? Channels(FSynth) : 2) : Channels(FMaster);
 }
 
-bool TAlsaCard::KnownHandle(HMIXEROBJ object, DWORD flags) const {
-    const auto value = reinterpret_cast<std::uintptr_t>(object);
-    if (FHandles.count(value))
-        return true;
-    return !(flags & MIXER_OBJECTF_HANDLE) && value == 0;
+bool TAlsaCard::KnownHandle(HMIXEROBJ object) const {
+    // Only an open handle reaches the device: a closed or null one must not be taken for
+    // device 0, or a component whose activation failed would write through it.
+    return FHandles.count(reinterpret_cast<std::uintptr_t>(object)) != 0;
 }
 
 std::int32_t TAlsaCard::ReadValue(const TControl& control, int channel) const {
@@ -359,7 +358,7 @@ MMRESULT TAlsaCard::Close(HMIXER hmx) {
 }
 
 MMRESULT TAlsaCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcaps) {
-    if (!KnownHandle(reinterpret_cast<HMIXEROBJ>(uMxId), 0))
+    if (uMxId != 0 && !KnownHandle(reinterpret_cast<HMIXEROBJ>(uMxId)))
         return MMSYSERR_BADDEVICEID;
     if (!pmxcaps || cbmxcaps != sizeof(MIXERCAPSA))
         return MMSYSERR_INVALPARAM;
@@ -371,7 +370,7 @@ MMRESULT TAlsaCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcap
 }
 
 MMRESULT TAlsaCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInfo) {
-    if (!KnownHandle(hmxobj, fdwInfo))
+    if (!KnownHandle(hmxobj))
         return MMSYSERR_INVALHANDLE;
     if (!pmxl || pmxl->cbStruct != sizeof(MIXERLINEA))
         return MMSYSERR_INVALPARAM;
@@ -418,7 +417,7 @@ MMRESULT TAlsaCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInf
 
 MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
                                     DWORD fdwControls) {
-    if (!KnownHandle(hmxobj, fdwControls))
+    if (!KnownHandle(hmxobj))
         return MMSYSERR_INVALHANDLE;
     if (!pmxlc || pmxlc->cbStruct != sizeof(MIXERLINECONTROLSA) ||
         pmxlc->cbmxctrl != sizeof(MIXERCONTROLA) || !pmxlc->pamxctrl)
@@ -452,8 +451,8 @@ MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
 }
 
 MMRESULT TAlsaCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd,
-                                 DWORD fdwDetails, const TControl*& control) const {
-    if (!KnownHandle(hmxobj, fdwDetails))
+                                 const TControl*& control) const {
+    if (!KnownHandle(hmxobj))
         return MMSYSERR_INVALHANDLE;
     if (!pmxcd || pmxcd->cbStruct != sizeof(MIXERCONTROLDETAILS) || !pmxcd->paDetails ||
         pmxcd->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED) || pmxcd->cChannels == 0)
@@ -464,10 +463,9 @@ MMRESULT TAlsaCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pm
     return control ? MMSYSERR_NOERROR : MIXERR_INVALCONTROL;
 }
 
-MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
-                                      DWORD fdwDetails) {
+MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
     const TControl* control = nullptr;
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, fdwDetails, control))
+    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, control))
         return result;
     auto* values = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     const DWORD channels = Channels(control->Element);
@@ -477,10 +475,9 @@ MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
     return MMSYSERR_NOERROR;
 }
 
-MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
-                                      DWORD fdwDetails) {
+MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
     const TControl* control = nullptr;
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, fdwDetails, control))
+    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, control))
         return result;
     const auto* values = static_cast<const MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     const std::int32_t max = control->Switch ? 1 : Full;
@@ -496,7 +493,12 @@ MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
             result = WriteValue(*control, static_cast<int>(c),
                                 static_cast<std::int32_t>(values[c].dwValue));
     }
-    return ResultOfAlsaError(std::min(result, 0));
+    if (result < 0)
+        return ResultOfAlsaError(result);
+    // The device echoes neither this client's own writes nor writes that change nothing, and
+    // every handle is owed a notification of each write.
+    Notify(control->Id);
+    return MMSYSERR_NOERROR;
 }
 
 } // namespace winmm

@@ -73,11 +73,11 @@ private:
     static int ElementChanged(snd_mixer_elem_t* element, unsigned int mask);
 
     const TControl* FindControl(DWORD id) const;
-    MMRESULT CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd, DWORD fdwDetails,
+    MMRESULT CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd,
                           const TControl*& control) const;
     DWORD Channels(snd_mixer_elem_t* element) const;
     DWORD LineChannels(bool source) const;
-    bool KnownHandle(HMIXEROBJ object, DWORD flags) const;
+    bool KnownHandle(HMIXEROBJ object) const;
     std::int32_t ReadValue(const TControl& control, int channel) const;
     int WriteValue(const TControl& control, int channel, std::int32_t value);
     int WriteAll(const TControl& control, std::int32_t value);

@@ -267,8 +267,11 @@ extern "C" SND_CTL_PLUGIN_DEFINE_FUNC(kwtest) {
     card->Notify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (card->Notify < 0 ||
         ::inotify_add_watch(card->Notify, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
-        Close(&card->Ext);
-        return -errno;
+        const int error = errno;
+        if (card->Notify >= 0)
+            ::close(card->Notify);
+        delete card;
+        return -error;
     }
     snd_ctl_ext_t& ext = card->Ext;
     ext.version = SND_CTL_EXT_VERSION;
