@@ -37,6 +37,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     FWindow->OnMouseLeave = [this] {
         WindowPointerLeave();
     };
+    FWindow->OnKeyDown = [this](int key, ui::TShiftState shift) {
+        FormKeyDown(key, shift);
+    };
 
     miMinimize = {"miMinimize", "Minimize", true, [this] {
                       miMinimizeClick();
@@ -105,6 +108,7 @@ TfmMain::~TfmMain() {
     FWindow->OnMouseMove = nullptr;
     FWindow->OnMouseUp = nullptr;
     FWindow->OnMouseLeave = nullptr;
+    FWindow->OnKeyDown = nullptr;
     Application.OnHint = nullptr;
     Application.OnMinimize = nullptr;
 }

@@ -1,6 +1,8 @@
 // The frameless, shaped face widget and the main window interface over it.
 #include "platform/qt/QtMainWindow.h"
 
+#include <optional>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
@@ -35,14 +37,17 @@ private:
     QRect FClip;
 };
 
-ui::TMouseButton ButtonOf(Qt::MouseButton button) {
+// The three buttons the applet knows; others (Back, Forward and the like) reach it not at all.
+std::optional<ui::TMouseButton> ButtonOf(Qt::MouseButton button) {
     switch (button) {
+    case Qt::LeftButton:
+        return ui::TMouseButton::mbLeft;
     case Qt::RightButton:
         return ui::TMouseButton::mbRight;
     case Qt::MiddleButton:
         return ui::TMouseButton::mbMiddle;
     default:
-        return ui::TMouseButton::mbLeft;
+        return std::nullopt;
     }
 }
 
@@ -113,9 +118,10 @@ void TFaceWidget::mousePressEvent(QMouseEvent* event) {
     FOwner.FPointerInside = true;
     FOwner.FLeftDown = event->buttons().testFlag(Qt::LeftButton);
     FOwner.FPointerAtPress = event->globalPosition().toPoint();
-    if (FOwner.OnMouseDown)
+    const std::optional<ui::TMouseButton> button = ButtonOf(event->button());
+    if (button && FOwner.OnMouseDown)
         Guarded([&] {
-            FOwner.OnMouseDown(ButtonOf(event->button()), ShiftOf(*event), event->position().x(),
+            FOwner.OnMouseDown(*button, ShiftOf(*event), event->position().x(),
                                event->position().y());
         });
 }
@@ -135,9 +141,10 @@ void TFaceWidget::mouseReleaseEvent(QMouseEvent* event) {
     FOwner.FLeftDown = event->buttons().testFlag(Qt::LeftButton);
     if (!FOwner.FLeftDown)
         FOwner.FManualMove = false;
-    if (FOwner.OnMouseUp)
+    const std::optional<ui::TMouseButton> button = ButtonOf(event->button());
+    if (button && FOwner.OnMouseUp)
         Guarded([&] {
-            FOwner.OnMouseUp(ButtonOf(event->button()), ShiftOf(*event), event->position().x(),
+            FOwner.OnMouseUp(*button, ShiftOf(*event), event->position().x(),
                              event->position().y());
         });
 }
