@@ -8,12 +8,7 @@ applet=$1
 seconds=${2:-30}
 source "$(dirname "$0")/../tests/desktop/common.sh"
 start_x_server
-mkdir -p "$HOME/.config/pulse"
-echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
-pulseaudio --daemonize=no --exit-idle-time=-1 -n --load="module-null-sink sink_name=idle" \
-    --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 &
-pids+=($!)
-wait_for pactl info || fail "PulseAudio did not start"
+start_sound_server
 
 "$applet" --mixer=alsa:default --registry "$work/registry.reg" 2>"$work/applet.log" &
 applet_pid=$!

@@ -39,3 +39,21 @@ applet_window() { xdotool search --onlyvisible --name '^Kestrelwave$' | head -n 
 position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
+
+# Starts a private PulseAudio daemon with a null sink, reached by ALSA's "default" device.
+start_sound_server() {
+    mkdir -p "$HOME/.config/pulse"
+    echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n --load="module-null-sink sink_name=null" \
+        --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 &
+    pids+=($!)
+    wait_for pactl info || fail "PulseAudio did not start"
+}
+
+# The colour of one pixel of the screen, as ImageMagick names it.
+pixel() { import -window root -crop "1x1+$1+$2" txt:- | awk 'NR == 2 {print $3}'; }
+
+# Counts the checks that ran; `passed NAME` ends the script with the count.
+checks=0
+check() { checks=$((checks + 1)); }
+passed() { echo "$1: $checks passed, 0 failed"; }
