@@ -81,11 +81,12 @@ gdi::TBitmap24 WindowFace() {
     };
     Bevel(face, face.Bounds(), window, {{255, 64}, {228, 128}});
 
-    // The title band, sunken, with the name in light letters and a soft shadow.
-    const gdi::TRect band{4, 4, 61, 14};
+    // The title band, sunken, with the name in light letters and a soft shadow; a row of room
+    // above and below the letters keeps the shadow off the band's lower highlight.
+    const gdi::TRect band{4, 3, 61, 14};
     face.Fill({band.Left + 1, band.Top + 1, band.Right - 1, band.Bottom - 1}, Grey(168));
     Bevel(face, band, [&](int x, int y) { return InRect(band, x, y); }, {{120, 240}});
-    DrawTitle(face, 9, 6, 250, 136);
+    DrawTitle(face, 9, 5, 250, 136);
 
     // The indicator's frame, sunken; the indicator itself is drawn over its inside.
     const gdi::TRect frame{5, 14, 76, 25};
