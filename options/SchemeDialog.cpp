@@ -28,7 +28,7 @@ void TfmOptions::btSaveSchemeClick() {
     out.write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
     out.close();
     if (!out) {
-        Application.MessageBox("Cannot save the colour scheme to " + file + ": " +
+        Application.MessageBox("Cannot save the color scheme to " + file + ": " +
                                    std::strerror(errno),
                                Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
         return;
@@ -50,7 +50,7 @@ void TfmOptions::btLoadSchemeClick() {
     std::ifstream in(file, std::ios::binary);
     in.read(reinterpret_cast<char*>(record.data()), record.size());
     if (!in || in.gcount() != static_cast<std::streamsize>(record.size())) {
-        Application.MessageBox(file + " is not a colour scheme.", Application.Title(),
+        Application.MessageBox(file + " is not a color scheme.", Application.Title(),
                                ui::MB_ICONWARNING | ui::MB_OK);
         return;
     }

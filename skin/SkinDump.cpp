@@ -35,8 +35,10 @@ int DumpSkin(const std::string& folder) {
         {"imPreKnob", &skin.imPreKnob},
         {"imKnob", &skin.imKnob},
         {"imKnobMask", &skin.imKnobMask},
-        {"imVolume", &skin.ilVolume.Image(0)},
-        {"imVolumeMuted", &skin.ilVolume.Image(1)},
+        // The working image of the dial holds the dimmed dial once the list is made.
+        {"imVolume", &skin.imVolume},
+        {"ilVolume0", &skin.ilVolume.Image(0)},
+        {"ilVolume1", &skin.ilVolume.Image(1)},
         {"imVolumeMask", &skin.imVolumeMask},
         {"imTone", &skin.imTone},
         {"imToneMuted", &skin.imToneMuted},

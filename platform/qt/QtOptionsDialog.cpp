@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +37,14 @@ QColor ToQColor(gdi::TColor c) {
 
 void SetTopic(QWidget* widget, int topic) {
     widget->setProperty(HelpTopic, topic);
+}
+
+// Close lines: the options page holds seven rows of controls in the dialog's fixed height.
+template <class TLayout>
+TLayout* Compact(TLayout* layout) {
+    layout->setSpacing(2);
+    layout->setContentsMargins(8, 4, 8, 4);
+    return layout;
 }
 
 } // namespace
@@ -90,6 +100,17 @@ TIconGrid::TIconGrid(TQtOptionsDialog& dialog, options::TDrawGrid& grid, QWidget
     : QWidget(parent), FDialog(dialog), FGrid(grid) {
     setObjectName(QString::fromStdString(grid.Name));
     setFixedSize(grid.ColCount * 24 + 1, 25);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TIconGrid::keyPressEvent(QKeyEvent* event) {
+    const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
+    const int col = FGrid.Col + step;
+    if (step == 0 || col < 0 || col >= FGrid.ColCount) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    FDialog.Act([&] { FGrid.Col = col; });
 }
 
 void TIconGrid::paintEvent(QPaintEvent*) {
@@ -104,6 +125,12 @@ void TIconGrid::paintEvent(QPaintEvent*) {
             painter.drawImage(cell.topLeft() + QPoint(4, 4),
                               MaskedImage(icons.Image(col), icons.Mask(col)));
     }
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = QRect(FGrid.Col * 24 + 2, 2, 21, 21);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
 }
 
 void TIconGrid::mousePressEvent(QMouseEvent* event) {
@@ -114,6 +141,9 @@ void TIconGrid::mousePressEvent(QMouseEvent* event) {
 
 TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
     setObjectName("fmOptions");
+    // A dialog of fixed size: a title and a close button, nothing to maximize or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle("Options");
     auto* layout = new QVBoxLayout(this);
     FPages = new QTabWidget(this);
@@ -184,10 +214,11 @@ QWidget* TQtOptionsDialog::ColoursPage() {
         grid->addWidget(swatch, row, column);
         grid->addWidget(b, row, column + 1);
     };
-    for (int row = 0; row < 4; ++row) {
+    // Made column by column, so that the tab order runs down the left column, then the right.
+    for (int row = 0; row < 4; ++row)
         addPair(left[row], row, 0);
+    for (int row = 0; row < 4; ++row)
         addPair(right[row], row, 2);
-    }
     // The hidden Caption pair.
     auto* caption = new TSwatch(*this, FOptions.pnCaption, colours);
     FSwatches.push_back(caption);
@@ -197,17 +228,19 @@ QWidget* TQtOptionsDialog::ColoursPage() {
     QLineEdit* name = Edit(FOptions.edSchemeName, colours, hcSchemes);
     grid->addWidget(name, 4, 2, 1, 2);
     auto* row = new QHBoxLayout();
-    auto action = [&](const char* caption, const char* objectName, std::function<void()> fn) {
+    auto action = [&](const char* caption, const char* objectName, int topic,
+                      std::function<void()> fn) {
         auto* b = new QPushButton(caption, colours);
         b->setObjectName(objectName);
-        SetTopic(b, hcSchemes);
+        SetTopic(b, topic);
         connect(b, &QPushButton::clicked, this, [this, fn] { Act(fn); });
         row->addWidget(b);
     };
-    action("Random", "Button1", [this] { FOptions.Button1Click(); });
-    action("Load", "btLoadScheme", [this] { FOptions.btLoadSchemeClick(); });
-    action("Save", "btSaveScheme", [this] { FOptions.btSaveSchemeClick(); });
-    action("Defaults", "btDefaultColors", [this] { FOptions.btDefaultColorsClick(); });
+    // Random makes colours, not a scheme file: it has the page's topic.
+    action("Random", "Button1", hcColors, [this] { FOptions.Button1Click(); });
+    action("Load", "btLoadScheme", hcSchemes, [this] { FOptions.btLoadSchemeClick(); });
+    action("Save", "btSaveScheme", hcSchemes, [this] { FOptions.btSaveSchemeClick(); });
+    action("Defaults", "btDefaultColors", hcSchemes, [this] { FOptions.btDefaultColorsClick(); });
     grid->addLayout(row, 5, 0, 1, 4);
     layout->addWidget(colours);
 
@@ -262,9 +295,10 @@ QLineEdit* TQtOptionsDialog::Edit(options::TEdit& model, QWidget* parent, int to
 QWidget* TQtOptionsDialog::OptionsPage() {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
+    layout->setContentsMargins(6, 6, 6, 6);
     auto* window = new QGroupBox(" Main window ", page);
     window->setObjectName("gbMainWindow");
-    auto* windowColumn = new QVBoxLayout(window);
+    auto* windowColumn = Compact(new QVBoxLayout(window));
     windowColumn->addWidget(CheckBox(FOptions.cbAlwaysontop, window, hcWindowOptions));
     windowColumn->addWidget(CheckBox(FOptions.cbShowtooltips, window, hcWindowOptions));
     windowColumn->addWidget(CheckBox(FOptions.cbMinimizeintray, window, hcWindowOptions));
@@ -273,7 +307,7 @@ QWidget* TQtOptionsDialog::OptionsPage() {
 
     auto* normalize = new QGroupBox(" Normalize action ", page);
     normalize->setObjectName("gbNormalize");
-    auto* normalizeColumn = new QVBoxLayout(normalize);
+    auto* normalizeColumn = Compact(new QVBoxLayout(normalize));
     for (options::TCheckBox* box : {&FOptions.cbNormalizeVolume, &FOptions.cbNormalizeBalance,
                                     &FOptions.cbNormalizeBass, &FOptions.cbNormalizeTreble})
         normalizeColumn->addWidget(CheckBox(*box, normalize, hcNormalize));
@@ -281,12 +315,12 @@ QWidget* TQtOptionsDialog::OptionsPage() {
 
     auto* stereo = new QGroupBox(" Stereo ", page);
     stereo->setObjectName("gbStereo");
-    (new QVBoxLayout(stereo))->addWidget(CheckBox(FOptions.cbReverse, stereo, hcStereo));
+    Compact(new QVBoxLayout(stereo))->addWidget(CheckBox(FOptions.cbReverse, stereo, hcStereo));
     layout->addWidget(stereo, 0, 2);
 
     auto* doubleClick = new QGroupBox(" Tray icon double-click action ", page);
     doubleClick->setObjectName("gbDoubleClick");
-    auto* grid = new QGridLayout(doubleClick);
+    auto* grid = Compact(new QGridLayout(doubleClick));
     auto radio = [&](options::TRadioButton& model, bool mute) {
         auto* button = new QRadioButton(QString::fromStdString(model.Caption), doubleClick);
         button->setObjectName(QString::fromStdString(model.Name));
@@ -370,6 +404,9 @@ void TQtOptionsDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 int TQtOptionsDialog::HelpTopicOf(const QWidget* widget) const {
+    // The tab bar speaks for the page it shows.
+    if (widget && widget == FPages->tabBar())
+        widget = FPages->currentWidget();
     for (; widget; widget = widget->parentWidget())
         if (widget->property(HelpTopic).isValid())
             return widget->property(HelpTopic).toInt();

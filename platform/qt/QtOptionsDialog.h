@@ -44,6 +44,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    // Left and right move the selection, as in a grid of cells.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     TQtOptionsDialog& FDialog;

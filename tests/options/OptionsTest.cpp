@@ -238,7 +238,7 @@ TEST_F(Options, AShortOrMissingFileIsNoSchemeAndTheDialogStaysAsItWas) {
             EXPECT_EQ(dialog.BkgColor(), 0xC0C0C0u);
             ASSERT_FALSE(Application.MessageBoxes.empty());
             EXPECT_EQ(Application.MessageBoxes.back().Text,
-                      Folder.File(name) + " is not a colour scheme.");
+                      Folder.File(name) + " is not a color scheme.");
         }
     });
 }
@@ -251,7 +251,7 @@ TEST_F(Options, ASaveThatFailsSaysSoNamingTheFile) {
         dialog.btSaveSchemeClick();
         ASSERT_EQ(Application.MessageBoxes.size(), 1u);
         EXPECT_EQ(
-            Application.MessageBoxes[0].Text.rfind("Cannot save the colour scheme to " + file, 0),
+            Application.MessageBoxes[0].Text.rfind("Cannot save the color scheme to " + file, 0),
             0u);
         EXPECT_EQ(Application.MessageBoxes[0].Flags, ui::MB_ICONERROR | ui::MB_OK);
     });

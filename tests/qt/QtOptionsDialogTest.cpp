@@ -2,11 +2,14 @@
 // its caption, and the controls are bound both ways to the dialog's plain controls.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <cstdlib>
 
@@ -99,6 +102,7 @@ TEST_F(QtOptions, F1FindsTheHelpTopicOfTheFocusedControl) {
         int Topic;
     };
     for (const TTopic t : {TTopic{"btBackground", hcColors},
+                           {"Button1", hcColors},
                            {"btLoadScheme", hcSchemes},
                            {"edSchemeName", hcSchemes},
                            {"dgOriginal", hcTrayIcons},
@@ -110,6 +114,11 @@ TEST_F(QtOptions, F1FindsTheHelpTopicOfTheFocusedControl) {
                            {"edPresetName3", hcPresetNames}})
         EXPECT_EQ(dialog.HelpTopicOf(Find<QWidget>(dialog, t.Name)), t.Topic) << t.Name;
     EXPECT_EQ(dialog.HelpTopicOf(Find<QWidget>(dialog, "btOK")), hcOptionsDialog);
+    auto* pages = Find<QTabWidget>(dialog, "pcOptions");
+    for (const int topic : {hcColors, hcWindowOptions, hcPresetNames}) {
+        EXPECT_EQ(dialog.HelpTopicOf(pages->tabBar()), topic) << "the tab bar shows the page";
+        pages->setCurrentIndex(pages->currentIndex() + 1);
+    }
     EXPECT_EQ(dialog.HelpTopicOf(nullptr), hcOptionsDialog);
 }
 
@@ -145,6 +154,65 @@ TEST_F(QtOptions, TheControlsAreBoundBothWays) {
         for (int page = 0; page < 3; ++page) {
             shown.findChild<QTabWidget*>("pcOptions")->setCurrentIndex(page);
             shown.grab().save(QString("%1/options-%2.png").arg(folder).arg(page));
+        }
+    }
+}
+
+TEST_F(QtOptions, TheKeyboardWalksTheColoursAsLaidOutAndMovesInTheIconGrids) {
+    TfmOptions options(Form);
+    qtui::TQtOptionsDialog dialog(options);
+    dialog.show();
+    std::vector<std::string> order;
+    QWidget* widget = Find<QWidget>(dialog, "btBackground");
+    for (int i = 0; i < 8; ++i, widget = widget->nextInFocusChain()) {
+        while (!qobject_cast<QPushButton*>(widget))
+            widget = widget->nextInFocusChain();
+        order.push_back(widget->objectName().toStdString());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"btBackground", "btHigh", "btMid", "btLow",
+                                               "btIndicatorBkg", "btIndicator", "btSliders",
+                                               "btPresets"}));
+
+    auto* grid = Find<QWidget>(dialog, "dgOriginal");
+    EXPECT_EQ(grid->focusPolicy(), Qt::StrongFocus);
+    grid->setFocus();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    QApplication::sendEvent(grid, &right);
+    EXPECT_EQ(options.dgOriginal.Col, 1);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(grid, &left);
+    QApplication::sendEvent(grid, &left);
+    EXPECT_EQ(options.dgOriginal.Col, 0) << "the first cell is the end";
+
+    EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(dialog.windowFlags().testFlag(Qt::CustomizeWindowHint));
+}
+
+TEST_F(QtOptions, EveryControlHasTheRoomItAsksForAtTheFixedSize) {
+    TfmOptions options(Form);
+    qtui::TQtOptionsDialog dialog(options);
+    dialog.show();
+    auto* pages = Find<QTabWidget>(dialog, "pcOptions");
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        for (QWidget* control : pages->widget(page)->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->objectName().isEmpty() ||
+                qobject_cast<QGroupBox*>(control))
+                continue;
+            const QRect shown(control->mapTo(&dialog, QPoint(0, 0)), control->size());
+            EXPECT_GE(control->height(), control->minimumSizeHint().height())
+                << control->objectName().toStdString();
+            // A push button's style asks for more than its caption needs.
+            const auto* button = qobject_cast<QPushButton*>(control);
+            EXPECT_GE(control->width(),
+                      button ? button->fontMetrics().horizontalAdvance(button->text()) + 8
+                             : control->minimumSizeHint().width())
+                << control->objectName().toStdString();
+            const QWidget* group = control->parentWidget();
+            EXPECT_TRUE(group->contentsRect().contains(control->geometry()))
+                << control->objectName().toStdString() << " leaves its group";
+            EXPECT_TRUE(dialog.rect().contains(shown)) << control->objectName().toStdString();
         }
     }
 }
