@@ -12,6 +12,15 @@ inline bool OpenMachineKey(reg::TRegistry& registry, const std::string& key) {
     return registry.OpenKey(key, true);
 }
 
+// Ends a transaction that only read. A key it made that cannot be saved (a full disk, a folder
+// that cannot be written) is no reason to stop reading: the store has said why, once.
+inline void CloseAfterReading(reg::TRegistry& registry) {
+    try {
+        registry.CloseKey();
+    } catch (const reg::ERegistryException&) {
+    }
+}
+
 template <class T, class TRead>
 T ReadOr(T fallback, TRead read) {
     try {

@@ -60,8 +60,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     winmm::TMixerDriverInstallation installation(*driver);
-    reg::TFileRegistryStore registry(
-        options.Registry.empty() ? reg::DefaultRegistryPath() : options.Registry, std::cerr);
+    reg::TFileRegistryStore registry(options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr)
+                                                              : options.Registry,
+                                     std::cerr);
     {
         TfmMain fmMain(*application, registry);
         fmMain.OptionsView = qtui::ShowOptionsDialog;

@@ -9,7 +9,7 @@ void TfmMain::LoadPresetNames() {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::PresetKey(n));
         FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));
-        registry.CloseKey();
+        CloseAfterReading(registry);
     }
 }
 
@@ -18,7 +18,7 @@ gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue
     OpenMachineKey(registry, layout::ColorsKey);
     const gdi::TColor color =
         ReadOr(defaultValue, [&] { return static_cast<gdi::TColor>(registry.ReadInteger(name)); });
-    registry.CloseKey();
+    CloseAfterReading(registry);
     return color;
 }
 

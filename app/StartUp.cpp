@@ -24,11 +24,14 @@ void TfmMain::FormCreate() {
         reg::TRegistry registry(Registry);
         registry.RootKey = reg::HKEY_CURRENT_USER;
         unsigned interval = layout::DefaultDoubleClickSpeed;
-        if (registry.OpenKey(layout::MouseKey, false))
-            interval = ReadOr(interval, [&] {
-                return static_cast<unsigned>(registry.ReadInteger("DoubleClickSpeed"));
-            });
-        registry.CloseKey();
+        if (registry.OpenKey(layout::MouseKey, false)) {
+            const std::int32_t stored = ReadOr<std::int32_t>(
+                interval, [&] { return registry.ReadInteger("DoubleClickSpeed"); });
+            // No interval, or one beyond a timer's range, would leave the tray without clicks:
+            // the desktop's own interval stands in; the stored value is left as it is.
+            interval = stored > 0 ? static_cast<unsigned>(stored) : Application.DoubleClickTime();
+        }
+        CloseAfterReading(registry);
         tmDoubleClick->SetInterval(interval);
     }
 
@@ -39,11 +42,11 @@ void TfmMain::FormCreate() {
             ReadStringOr(registry, "DefaultPopupMenuCommand", layout::DefaultPopupMenuCommand);
         FPopupMenuName = ReadStringOr(registry, "PopupMenuName", layout::DefaultPopupMenuName);
         miMixer.Caption = FPopupMenuName;
-        registry.CloseKey();
+        CloseAfterReading(registry);
         registry.OpenKey(layout::ColorsKey, true);
         FTrayIconOriginal = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconOriginal"); });
         FTrayIconMuted = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconMuted"); });
-        registry.CloseKey();
+        CloseAfterReading(registry);
     }
 
     ShowNormalTrayIcon();
@@ -84,7 +87,7 @@ void TfmMain::FormCreate() {
         FNormalizeTreble = readBool("FNormalizeTreble", true);
         FNormalizeBalance = readBool("FNormalizeBalance", true);
         FNormalizeVolume = readBool("FNormalizeVolume", true);
-        registry.CloseKey();
+        CloseAfterReading(registry);
     }
 
     FBkgColor = ReadColor("FBkgColor", layout::DefaultBkgColor);
@@ -155,7 +158,7 @@ void TfmMain::PlaceWindow() {
     const int left = place("X", workArea.Right, Application.ScreenWidth(), width);
     const int top = place("Y", workArea.Bottom, Application.ScreenHeight(), height);
     FWindow->SetBounds(left, top, width, height);
-    registry.CloseKey();
+    CloseAfterReading(registry);
 }
 
 void TfmMain::tmStartUpTimer() {

@@ -129,6 +129,10 @@ void TQtApplication::BringToFront() {
         window->raise();
 }
 
+unsigned TQtApplication::DoubleClickTime() const {
+    return static_cast<unsigned>(QApplication::doubleClickInterval());
+}
+
 int TQtApplication::ScreenWidth() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;

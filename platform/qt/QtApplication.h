@@ -38,6 +38,7 @@ public:
     void Run(ui::IMainWindow& mainWindow) override;
     void Restore() override;
     void BringToFront() override;
+    unsigned DoubleClickTime() const override;
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     bool GetWorkArea(gdi::TRect& area) const override;

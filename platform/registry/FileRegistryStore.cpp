@@ -2,13 +2,16 @@
 // through a temporary file that is flushed and renamed over the old one.
 #include "platform/registry/FileRegistryStore.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ostream>
-#include <sstream>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,22 +55,22 @@ bool WriteAll(int fd, const std::string& text) {
 
 } // namespace
 
-std::string DefaultRegistryPath() {
+std::string DefaultRegistryPath(std::ostream& warnings) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    std::string base;
-    if (config && *config == '/') {
-        base = config;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : ".") + "/.config";
+    if (config && *config == '/')
+        return std::string(config) + "/kestrelwave/registry.reg";
+    std::string home;
+    if (const char* variable = std::getenv("HOME"); variable && *variable)
+        home = variable;
+    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
+        home = user->pw_dir;
+    if (home.empty()) {
+        char here[4096];
+        home = ::getcwd(here, sizeof here) ? here : ".";
+        warnings << "kestrelwave: no home folder is known; settings are kept in " << home
+                 << "/.config/kestrelwave/registry.reg" << std::endl;
     }
-    return base + "/kestrelwave/registry.reg";
-}
-
-bool TFileRegistryStore::TStamp::operator==(const TStamp& other) const {
-    return Exists == other.Exists && Device == other.Device && Inode == other.Inode &&
-           Size == other.Size && Modified.tv_sec == other.Modified.tv_sec &&
-           Modified.tv_nsec == other.Modified.tv_nsec;
+    return home + "/.config/kestrelwave/registry.reg";
 }
 
 TFileRegistryStore::TFileRegistryStore(std::string path, std::ostream& warnings)
@@ -84,13 +87,6 @@ void TFileRegistryStore::Warn(const std::string& message) const {
     FWarnings << "kestrelwave: " << message << std::endl;
 }
 
-TFileRegistryStore::TStamp TFileRegistryStore::StampOf() const {
-    struct stat info {};
-    if (::stat(FPath.c_str(), &info) != 0)
-        return {};
-    return {true, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
-}
-
 void TFileRegistryStore::Lock() {
     if (FLockFd < 0)
         FLockFd = ::open((FPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -105,62 +101,172 @@ void TFileRegistryStore::Unlock() {
         ::flock(FLockFd, LOCK_UN);
 }
 
+std::string TFileRegistryStore::Target() const {
+    std::string path = FPath;
+    struct stat info {};
+    for (int hops = 0; hops < 40 && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+         ++hops) {
+        std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n <= 0)
+            break;
+        link.resize(static_cast<std::size_t>(n));
+        path = link[0] == '/' ? link : FolderOf(path) + "/" + link;
+    }
+    return path;
+}
+
+void TFileRegistryStore::RemoveStaleTemporaries() const {
+    // A write killed part way leaves its temporary file behind; under the lock no write is
+    // under way, so every one of them is stale.
+    const std::string target = Target();
+    const std::string folder = FolderOf(target);
+    const std::string base = target.substr(target.rfind('/') + 1) + ".";
+    DIR* entries = ::opendir(folder.c_str());
+    if (!entries)
+        return;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string name = entry->d_name;
+        if (name.size() != base.size() + 6 || name.compare(0, base.size(), base) != 0)
+            continue;
+        const std::string suffix = name.substr(base.size());
+        // The six random letters and digits of a temporary name, never a word of a person's
+        // own copy such as "backup".
+        const bool random = std::all_of(suffix.begin(), suffix.end(),
+                                        [](unsigned char c) { return std::isalnum(c); }) &&
+                            !std::all_of(suffix.begin(), suffix.end(),
+                                         [](unsigned char c) { return std::islower(c); });
+        if (random)
+            ::unlink((folder + "/" + name).c_str());
+    }
+    ::closedir(entries);
+}
+
 void TFileRegistryStore::KeepAside(const std::string& problem) {
     std::string aside = FPath + ".corrupt";
     for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
         aside = FPath + ".corrupt." + std::to_string(n);
+    FData = {};
     if (::rename(FPath.c_str(), aside.c_str()) == 0) {
         Warn("settings file " + FPath + " cannot be read (" + problem + "); kept as " + aside +
              ", starting from defaults");
-        FLoaded = {};
+        FLoadedText.reset();
         return;
     }
     // The file stays where it is, so it must not be written over in this run.
     Warn("settings file " + FPath + " cannot be read (" + problem +
          ") nor moved aside; starting from defaults and saving nothing");
-    FLoaded = StampOf();
-    FWritable = false;
-    FReadOnlyReported = true;
+    FUnusable = true;
 }
 
-void TFileRegistryStore::Reload(const TStamp& stamp) {
-    FData = {};
-    FLoaded = stamp;
-    if (!stamp.Exists)
-        return;
-    std::ifstream file(FPath, std::ios::binary);
-    if (!file) {
-        Warn("settings file " + FPath + " cannot be opened (" + std::strerror(errno) +
-             "); starting from defaults");
+void TFileRegistryStore::KeepBadCopy() {
+    std::string copy = FPath + ".bad";
+    for (int n = 1; ::access(copy.c_str(), F_OK) == 0; ++n)
+        copy = FPath + ".bad." + std::to_string(n);
+    std::ofstream file(copy, std::ios::binary);
+    file << *FLoadedText;
+    file.close();
+    if (!file)
+        throw ERegistryException("Cannot save settings to " + FPath +
+                                 " (the lines it skipped cannot be kept in " + copy + ")");
+    Warn("settings file " + FPath + " as it was, with the lines skipped, is kept as " + copy);
+    FBadCopyOwed = false;
+}
+
+void TFileRegistryStore::Parse(const std::string& text) {
+    std::vector<ERegFileSyntax> skipped;
+    try {
+        FData = ParseRegFile(text, skipped);
+    } catch (const ERegFileSyntax& error) {
+        // Not a registry export at all: it is kept aside whole.
+        KeepAside(error.what());
         return;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    try {
-        FData = ParseRegFile(text.str());
-    } catch (const ERegFileSyntax& error) {
-        KeepAside(error.what());
+    FLoadedText = text;
+    for (const ERegFileSyntax& error : skipped)
+        Warn("settings file " + FPath + ", " + error.what() + "; the line is skipped");
+    FBadCopyOwed = !skipped.empty();
+}
+
+void TFileRegistryStore::Refresh() {
+    struct stat info {};
+    if (::stat(FPath.c_str(), &info) != 0) {
+        FData = {};
+        FLoadedText.reset();
+        return;
+    }
+    // A FIFO would hang the open, a folder or device is no settings file.
+    if (!S_ISREG(info.st_mode)) {
+        if (!FUnusable)
+            Warn("settings file " + FPath +
+                 " is not a regular file; starting from defaults and saving nothing");
+        FUnusable = true;
+        return;
+    }
+    const int fd = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        Warn("settings file " + FPath + " cannot be opened (" + std::strerror(errno) +
+             "); starting from defaults");
+        if (fd >= 0)
+            ::close(fd);
+        FData = {};
+        return;
+    }
+    std::string text;
+    char buffer[65536];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    // The bytes decide, not the time stamp, which file systems keep to the second.
+    if (!FLoadedText || text != *FLoadedText)
+        Parse(text);
+}
+
+void TFileRegistryStore::UpdateWritable() {
+    if (FUnusable) {
+        FWritable = false;
+        return;
+    }
+    if (FReadOnlyReported && !FWritable)
+        return;
+    const std::string target = Target();
+    const bool folderWritable = ::access(FolderOf(target).c_str(), W_OK) == 0;
+    const bool fileWritable = !FLoadedText || ::access(target.c_str(), W_OK) == 0;
+    FWritable = folderWritable && fileWritable;
+    if (!FWritable && !FReadOnlyReported) {
+        Warn("settings file " + FPath + " is read-only; changes will not be saved");
+        FReadOnlyReported = true;
     }
 }
 
 TRegistryData& TFileRegistryStore::Begin() {
-    if (FDepth++ > 0)
+    if (FDepth > 0) {
+        ++FDepth;
         return FData;
+    }
     Lock();
-    const TStamp stamp = StampOf();
-    if (!FLoadedOnce || !(stamp == FLoaded)) {
-        Reload(stamp);
-        FLoadedOnce = true;
-    }
-    if (!FReadOnlyReported || FWritable) {
-        const bool folderWritable = ::access(FolderOf(FPath).c_str(), W_OK) == 0;
-        const bool fileWritable = !FLoaded.Exists || ::access(FPath.c_str(), W_OK) == 0;
-        FWritable = folderWritable && fileWritable;
-        if (!FWritable && !FReadOnlyReported) {
-            Warn("settings file " + FPath + " is read-only; changes will not be saved");
-            FReadOnlyReported = true;
+    // Whatever fails before the transaction has begun leaves no lock behind.
+    struct TUnlockUnlessBegun {
+        TFileRegistryStore& Store;
+        bool Begun = false;
+        ~TUnlockUnlessBegun() {
+            if (!Begun)
+                Store.Unlock();
         }
-    }
+    } guard{*this};
+    if (!FLoadedOnce)
+        RemoveStaleTemporaries();
+    if (!FUnusable)
+        Refresh();
+    FLoadedOnce = true;
+    UpdateWritable();
+    FDepth = 1;
+    guard.Begun = true;
     return FData;
 }
 
@@ -168,41 +274,55 @@ void TFileRegistryStore::End(bool changed) {
     FDirty |= changed;
     if (FDepth == 0 || --FDepth > 0)
         return;
-    try {
-        if (FDirty && FWritable)
-            Save();
-        FDirty = false;
-    } catch (...) {
-        Unlock();
-        throw;
-    }
-    Unlock();
+    // The lock goes with the outermost transaction, whether its save succeeds or not.
+    struct TUnlock {
+        TFileRegistryStore& Store;
+        ~TUnlock() { Store.Unlock(); }
+    } unlock{*this};
+    if (FDirty && FWritable)
+        Save();
+    FDirty = false;
 }
 
 void TFileRegistryStore::Save() {
+    if (FBadCopyOwed)
+        KeepBadCopy();
+    const std::string target = Target();
     const std::string text = FormatRegFile(FData);
-    std::string temp = FPath + ".XXXXXX";
+    std::string temp = target + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    auto fail = [&](const std::string& step) {
-        const std::string reason = std::strerror(errno);
-        ::unlink(temp.c_str());
-        throw ERegistryException("Cannot save settings to " + FPath + " (" + step + ": " + reason +
-                                 ")");
+    auto fail = [&](const std::string& step, int error) {
+        if (fd >= 0)
+            ::unlink(temp.c_str());
+        const std::string reason = "Cannot save settings to " + FPath + " (" +
+                                   (step.empty() ? "" : step + ": ") + std::strerror(error) + ")";
+        // Said once however often it fails, for the caller may carry on without it.
+        if (reason != FSaveFailure)
+            Warn(reason);
+        FSaveFailure = reason;
+        throw ERegistryException(reason);
     };
     if (fd < 0)
-        throw ERegistryException("Cannot save settings to " + FPath + " (" + std::strerror(errno) +
-                                 ")");
+        fail("", errno);
     struct stat old {};
-    ::fchmod(fd, ::stat(FPath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
+    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
     if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        const int error = errno;
         ::close(fd);
-        fail("write");
+        fail("write", error);
     }
     if (::close(fd) != 0)
-        fail("close");
-    if (::rename(temp.c_str(), FPath.c_str()) != 0)
-        fail("rename");
-    FLoaded = StampOf();
+        fail("close", errno);
+    if (::rename(temp.c_str(), target.c_str()) != 0)
+        fail("rename", errno);
+    // The rename itself is on the disk only once the folder is.
+    if (const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    FLoadedText = text;
+    FSaveFailure.clear();
 }
 
 } // namespace reg

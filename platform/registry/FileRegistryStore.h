@@ -1,9 +1,9 @@
 // The registry kept in one text file: each outermost transaction locks the file, reads it again
-// when another process changed it, and writes it back atomically when something changed.
+// when its bytes changed, and writes it back atomically when something changed.
 #pragma once
 
-#include <ctime>
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 #include "platform/registry/RegistryStore.h"
@@ -12,7 +12,8 @@ namespace reg {
 
 class TFileRegistryStore : public IRegistryStore {
 public:
-    // Warnings (a corrupt file kept aside, a read-only file) go to `warnings`, one line each.
+    // Warnings (lines skipped, a corrupt file kept aside, a read-only file) go to `warnings`,
+    // one line each.
     explicit TFileRegistryStore(std::string path, std::ostream& warnings);
     ~TFileRegistryStore() override;
     TFileRegistryStore(const TFileRegistryStore&) = delete;
@@ -25,19 +26,15 @@ public:
     const std::string& Path() const { return FPath; }
 
 private:
-    struct TStamp {
-        bool Exists = false;
-        unsigned long long Device = 0;
-        unsigned long long Inode = 0;
-        long long Size = 0;
-        std::timespec Modified{};
-        bool operator==(const TStamp& other) const;
-    };
-
-    TStamp StampOf() const;
-    void Reload(const TStamp& stamp);
+    void Refresh();
+    void Parse(const std::string& text);
     void KeepAside(const std::string& problem);
+    void KeepBadCopy();
+    void RemoveStaleTemporaries() const;
+    void UpdateWritable();
     void Save();
+    // The file written: the target of a symbolic link, the path itself otherwise.
+    std::string Target() const;
     void Lock();
     void Unlock();
     void Warn(const std::string& message) const;
@@ -45,16 +42,24 @@ private:
     std::string FPath;
     std::ostream& FWarnings;
     TRegistryData FData;
-    TStamp FLoaded;
+    // The bytes last read or written; none while there is no file.
+    std::optional<std::string> FLoadedText;
     bool FLoadedOnce = false;
     bool FWritable = false;
     bool FReadOnlyReported = false;
+    // The path is a folder, a FIFO or a device: nothing is read from it or written to it.
+    bool FUnusable = false;
+    // Lines were skipped: the file as it was is copied aside before it is first written.
+    bool FBadCopyOwed = false;
+    std::string FSaveFailure; // the reason of the last failed save, said once
     bool FDirty = false;
     int FDepth = 0;
     int FLockFd = -1;
 };
 
-// $XDG_CONFIG_HOME/kestrelwave/registry.reg, or ~/.config/kestrelwave/registry.reg.
-std::string DefaultRegistryPath();
+// $XDG_CONFIG_HOME/kestrelwave/registry.reg, or ~/.config/kestrelwave/registry.reg with the home
+// folder from HOME or the password database; where there is none, the working folder, which is
+// said on `warnings`.
+std::string DefaultRegistryPath(std::ostream& warnings);
 
 } // namespace reg

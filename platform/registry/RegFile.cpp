@@ -28,22 +28,82 @@ bool IsHive(const std::string& path) {
     return hive == "hkey_local_machine" || hive == "hkey_current_user";
 }
 
-// UTF-16LE with a terminating NUL, as string values of other types are stored.
+// The length of the well-formed UTF-8 sequence at text[i], or 0 where the byte starts none
+// (overlong forms, surrogates and code points beyond U+10FFFF are not well formed).
+std::size_t Utf8Length(const std::string& text, std::size_t i, unsigned& code) {
+    const unsigned char c = text[i];
+    if (c < 0x80) {
+        code = c;
+        return 1;
+    }
+    const std::size_t length = c >= 0xF0 && c < 0xF5 ? 4
+                               : c >= 0xE0           ? (c < 0xF0 ? 3 : 0)
+                               : c >= 0xC2           ? 2
+                                                     : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    code = c & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const unsigned char next = text[i + k];
+        if ((next & 0xC0) != 0x80)
+            return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
+        return 0;
+    return length;
+}
+
+bool IsUtf8(const std::string& text) {
+    unsigned code = 0;
+    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
+        if ((n = Utf8Length(text, i, code)) == 0)
+            return false;
+    return true;
+}
+
+// The registry's own limits: a key name of 255 characters, 512 levels below a hive, a value
+// name of 16,383 characters.
+constexpr std::size_t MaxKeyName = 255;
+constexpr int MaxKeyDepth = 512;
+constexpr std::size_t MaxValueName = 16383;
+
+void CheckKeyPath(const std::string& path, int line) {
+    if (!IsHive(path))
+        throw ERegFileSyntax(line, "\"" + path.substr(0, 40) + "\" is not under a known hive");
+    int depth = 0;
+    for (std::size_t start = path.find('\\'); start != std::string::npos; ++depth) {
+        const std::size_t end = path.find('\\', start + 1);
+        const std::size_t length = (end == std::string::npos ? path.size() : end) - start - 1;
+        if (length > MaxKeyName)
+            throw ERegFileSyntax(line, "a key name is longer than " + std::to_string(MaxKeyName) +
+                                           " characters");
+        if (depth >= MaxKeyDepth)
+            throw ERegFileSyntax(line, "a key lies deeper than " + std::to_string(MaxKeyDepth) +
+                                           " levels");
+        start = end;
+    }
+}
+
+// UTF-16LE code units of a text, as string values are kept in byte lists. A byte that is not
+// part of well-formed UTF-8 becomes the lone unit U+DC00 plus the byte, which reads back as that
+// byte, so that every text survives the trip.
 std::vector<std::uint8_t> ToUtf16(const std::string& text) {
     std::vector<std::uint8_t> bytes;
     auto put = [&bytes](unsigned unit) {
         bytes.push_back(unit & 0xFF);
-        bytes.push_back(unit >> 8);
+        bytes.push_back((unit >> 8) & 0xFF);
     };
     for (std::size_t i = 0; i < text.size();) {
-        const unsigned char c = text[i];
-        unsigned code = c;
-        int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-        if (extra)
-            code = c & (0x3F >> extra);
-        ++i;
-        for (; extra > 0 && i < text.size(); --extra, ++i)
-            code = (code << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+        unsigned code = 0;
+        const std::size_t length = Utf8Length(text, i, code);
+        if (length == 0) {
+            put(0xDC00 | static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
+        }
+        i += length;
         if (code >= 0x10000) {
             code -= 0x10000;
             put(0xD800 | (code >> 10));
@@ -52,38 +112,62 @@ std::vector<std::uint8_t> ToUtf16(const std::string& text) {
             put(code);
         }
     }
-    put(0);
     return bytes;
 }
 
-std::string FromUtf16(const std::vector<std::uint8_t>& bytes) {
+void PutUtf8(std::string& text, unsigned code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The text of UTF-16LE code units: pairs of surrogates make one character, a lone U+DC80 to
+// U+DCFF is the byte it stands for, and any other lone surrogate is kept as its three bytes.
+std::string FromUtf16(const std::uint8_t* units, std::size_t count) {
     std::string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        unsigned code = bytes[i] | (bytes[i + 1] << 8);
-        if (code == 0)
-            break;
-        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
-            const unsigned low = bytes[i + 2] | (bytes[i + 3] << 8);
-            code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-            i += 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        unsigned code = units[2 * i] | (units[2 * i + 1] << 8);
+        if (code >= 0xD800 && code < 0xDC00 && i + 1 < count) {
+            const unsigned low = units[2 * i + 2] | (units[2 * i + 3] << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                PutUtf8(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                ++i;
+                continue;
+            }
         }
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (code >> 18));
-            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
+        if (code >= 0xDC80 && code < 0xDD00)
+            text += static_cast<char>(code & 0xFF);
+        else
+            PutUtf8(text, code);
     }
     return text;
+}
+
+// A string value's byte list: UTF-16LE ending in one NUL unit, which is not part of the text.
+std::string StringOfBytes(const std::vector<std::uint8_t>& bytes) {
+    std::size_t count = bytes.size() / 2;
+    if (count > 0 && bytes[2 * count - 2] == 0 && bytes[2 * count - 1] == 0)
+        --count;
+    return FromUtf16(bytes.data(), count);
+}
+
+std::vector<std::uint8_t> BytesOfString(const std::string& text) {
+    std::vector<std::uint8_t> bytes = ToUtf16(text);
+    bytes.push_back(0);
+    bytes.push_back(0);
+    return bytes;
 }
 
 // A quoted string starting at text[pos]; pos ends after the closing quote.
@@ -118,7 +202,7 @@ std::vector<std::uint8_t> ParseHexBytes(const std::string& text, int line) {
             break;
         if (item.size() != 2 || !std::isxdigit(static_cast<unsigned char>(item[0])) ||
             !std::isxdigit(static_cast<unsigned char>(item[1])))
-            throw ERegFileSyntax(line, "\"" + item + "\" is not a hexadecimal byte");
+            throw ERegFileSyntax(line, "\"" + item.substr(0, 20) + "\" is not a hexadecimal byte");
         bytes.push_back(static_cast<std::uint8_t>(std::stoul(item, nullptr, 16)));
     }
     return bytes;
@@ -136,7 +220,7 @@ TRegValue ParseValue(const std::string& text, int line) {
         const std::string digits = Trim(text.substr(6));
         if (digits.empty() || digits.size() > 8 ||
             digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-            throw ERegFileSyntax(line, "\"" + digits + "\" is not a dword");
+            throw ERegFileSyntax(line, "\"" + digits.substr(0, 20) + "\" is not a dword");
         return TRegValue::Dword(static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
     }
     if (StartsWith(FoldCase(text), "hex")) {
@@ -146,20 +230,21 @@ TRegValue ParseValue(const std::string& text, int line) {
             throw ERegFileSyntax(line, "a hex value needs a colon");
         const std::string kind = text.substr(3, colon - 3);
         if (!kind.empty()) {
-            if (kind.size() < 3 || kind.front() != '(' || kind.back() != ')' ||
+            // A type is a 32-bit number: up to eight hexadecimal digits in parentheses.
+            if (kind.size() < 3 || kind.size() > 10 || kind.front() != '(' || kind.back() != ')' ||
                 kind.find_first_not_of("0123456789abcdefABCDEF", 1) != kind.size() - 1)
-                throw ERegFileSyntax(line, "\"hex" + kind + "\" is not a value type");
+                throw ERegFileSyntax(line, "\"hex" + kind.substr(0, 20) + "\" is not a value type");
             type = static_cast<std::uint32_t>(std::stoul(kind.substr(1), nullptr, 16));
         }
         std::vector<std::uint8_t> bytes = ParseHexBytes(text.substr(colon + 1), line);
-        if (type == REG_SZ || type == REG_EXPAND_SZ)
-            return TRegValue::String(FromUtf16(bytes), type);
+        if ((type == REG_SZ || type == REG_EXPAND_SZ) && bytes.size() % 2 == 0)
+            return TRegValue::String(StringOfBytes(bytes), type);
         if (type == REG_DWORD && bytes.size() == 4)
             return TRegValue::Dword(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
                                     (std::uint32_t(bytes[3]) << 24));
-        return {type, {}, 0, std::move(bytes)};
+        return TRegValue::Bytes(type, std::move(bytes));
     }
-    throw ERegFileSyntax(line, "\"" + text + "\" is not a registry value");
+    throw ERegFileSyntax(line, "\"" + text.substr(0, 20) + "\" is not a registry value");
 }
 
 std::string Quote(const std::string& text) {
@@ -214,13 +299,17 @@ bool HasControlCharacter(const std::string& text) {
 }
 
 std::string FormatValue(const TRegValue& value) {
+    if (value.Raw)
+        return HexList(value.Type, value.Data);
     switch (value.Type) {
     case REG_SZ:
-        // Line breaks cannot stand inside quotes, so such text is kept as code units.
-        return HasControlCharacter(value.Text) ? HexList(REG_SZ, ToUtf16(value.Text))
-                                               : Quote(value.Text);
+        // Line breaks and other control characters cannot stand inside quotes, nor bytes that
+        // are not UTF-8 in a UTF-8 file, so such text is kept as code units.
+        return HasControlCharacter(value.Text) || !IsUtf8(value.Text)
+                   ? HexList(REG_SZ, BytesOfString(value.Text))
+                   : Quote(value.Text);
     case REG_EXPAND_SZ:
-        return HexList(REG_EXPAND_SZ, ToUtf16(value.Text));
+        return HexList(REG_EXPAND_SZ, BytesOfString(value.Text));
     case REG_DWORD: {
         char number[16];
         std::snprintf(number, sizeof number, "dword:%08x", value.Number);
@@ -233,60 +322,99 @@ std::string FormatValue(const TRegValue& value) {
 
 } // namespace
 
-TRegistryData ParseRegFile(const std::string& text) {
+TRegistryData ParseRegFile(const std::string& text, std::vector<ERegFileSyntax>& skipped) {
+    // The system's registry editor writes UTF-16LE with a byte-order mark.
+    if (StartsWith(text, "\xFF\xFE"))
+        return ParseRegFile(FromUtf16(reinterpret_cast<const std::uint8_t*>(text.data()) + 2,
+                                      (text.size() - 2) / 2),
+                            skipped);
     TRegistryData data;
-    std::istringstream lines(text);
-    std::string raw;
+    std::size_t next = 0;
     int lineNumber = 0;
     bool headerSeen = false;
     TRegKey* key = nullptr;
-    while (std::getline(lines, raw)) {
+    int keyLine = 0;
+    // The next line without its line break; false at the end of the text.
+    auto read = [&](std::string& line) {
+        if (next >= text.size())
+            return false;
+        std::size_t end = text.find('\n', next);
+        if (end == std::string::npos)
+            end = text.size();
+        line.assign(text, next, end - next);
+        next = end + 1;
         ++lineNumber;
+        return true;
+    };
+    std::string raw;
+    while (read(raw)) {
         const int firstLine = lineNumber;
         if (lineNumber == 1 && StartsWith(raw, "\xEF\xBB\xBF"))
             raw.erase(0, 3);
         std::string line = Trim(raw);
         // A hex list may go on over several lines, each but the last ending in a backslash.
-        while (!line.empty() && line.back() == '\\' && IsHexValue(line)) {
-            std::string next;
-            if (!std::getline(lines, next))
-                break;
-            ++lineNumber;
-            line = line.substr(0, line.size() - 1) + Trim(next);
+        if (!line.empty() && line.back() == '\\' && IsHexValue(line)) {
+            std::string more;
+            while (!line.empty() && line.back() == '\\' && read(more)) {
+                line.pop_back();
+                line += Trim(more);
+            }
         }
         if (line.empty() || line[0] == ';')
             continue;
         if (!headerSeen) {
+            // Not an export at all: nothing in it can be trusted.
             if (line != Header)
                 throw ERegFileSyntax(firstLine, "the file does not begin with \"" +
                                                     std::string(Header) + "\"");
             headerSeen = true;
             continue;
         }
-        if (line[0] == '[') {
-            if (line.back() != ']' || line.size() < 3 || line[1] == '-')
-                throw ERegFileSyntax(firstLine, "\"" + line + "\" is not a key header");
-            const std::string path = line.substr(1, line.size() - 2);
-            if (!IsHive(path))
-                throw ERegFileSyntax(firstLine, "\"" + path + "\" is not under a known hive");
-            key = &data.Create(path);
-            continue;
+        try {
+            if (line[0] == '[') {
+                key = nullptr;
+                keyLine = firstLine;
+                if (line.back() != ']' || line.size() < 3 || line[1] == '-')
+                    throw ERegFileSyntax(firstLine,
+                                         "\"" + line.substr(0, 40) + "\" is not a key header");
+                const std::string path = line.substr(1, line.size() - 2);
+                CheckKeyPath(path, firstLine);
+                key = &data.Create(path);
+                continue;
+            }
+            if (!key)
+                throw ERegFileSyntax(firstLine, keyLine
+                                                    ? "the key on line " + std::to_string(keyLine) +
+                                                          " was not read"
+                                                    : "a value stands before the first key");
+            std::string name;
+            std::size_t pos = 0;
+            if (line[0] == '@') {
+                pos = 1;
+            } else {
+                name = ParseQuoted(line, pos, firstLine);
+                if (name.size() > MaxValueName)
+                    throw ERegFileSyntax(firstLine, "a value name is longer than " +
+                                                        std::to_string(MaxValueName) +
+                                                        " characters");
+            }
+            if (pos >= line.size() || line[pos] != '=')
+                throw ERegFileSyntax(firstLine, "an equals sign was expected after the name");
+            key->Set(name, ParseValue(Trim(line.substr(pos + 1)), firstLine));
+        } catch (const ERegFileSyntax& error) {
+            skipped.push_back(error);
         }
-        if (!key)
-            throw ERegFileSyntax(firstLine, "a value stands before the first key");
-        std::string name;
-        std::size_t pos = 0;
-        if (line[0] == '@') {
-            pos = 1;
-        } else {
-            name = ParseQuoted(line, pos, firstLine);
-        }
-        if (pos >= line.size() || line[pos] != '=')
-            throw ERegFileSyntax(firstLine, "an equals sign was expected after the name");
-        key->Set(name, ParseValue(Trim(line.substr(pos + 1)), firstLine));
     }
     if (!headerSeen && !Trim(text).empty())
         throw ERegFileSyntax(1, "the file does not begin with \"" + std::string(Header) + "\"");
+    return data;
+}
+
+TRegistryData ParseRegFile(const std::string& text) {
+    std::vector<ERegFileSyntax> skipped;
+    TRegistryData data = ParseRegFile(text, skipped);
+    if (!skipped.empty())
+        throw skipped.front();
     return data;
 }
 

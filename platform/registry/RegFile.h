@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/registry/RegistryData.h"
 
@@ -15,7 +16,10 @@ public:
     int Line;
 };
 
-// Raises ERegFileSyntax for text that is not a registry file of version 5.00.
+// Reads what can be read: a line that is wrong is left out and its error added to `skipped`.
+// Raises ERegFileSyntax only for text that is not a registry export of version 5.00 at all.
+TRegistryData ParseRegFile(const std::string& text, std::vector<ERegFileSyntax>& skipped);
+// Raises ERegFileSyntax for the first line that is wrong.
 TRegistryData ParseRegFile(const std::string& text);
 std::string FormatRegFile(const TRegistryData& data);
 

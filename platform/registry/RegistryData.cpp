@@ -14,21 +14,16 @@ std::string FoldCase(const std::string& name) {
 }
 
 const TRegValue* TRegKey::Find(const std::string& name) const {
-    const std::string folded = FoldCase(name);
-    for (const auto& [valueName, value] : Values)
-        if (FoldCase(valueName) == folded)
-            return &value;
-    return nullptr;
+    const auto at = FIndex.find(FoldCase(name));
+    return at == FIndex.end() ? nullptr : &Values[at->second].second;
 }
 
 void TRegKey::Set(const std::string& name, TRegValue value) {
-    const std::string folded = FoldCase(name);
-    for (auto& [valueName, existing] : Values)
-        if (FoldCase(valueName) == folded) {
-            existing = std::move(value);
-            return;
-        }
-    Values.emplace_back(name, std::move(value));
+    const auto [at, added] = FIndex.try_emplace(FoldCase(name), Values.size());
+    if (added)
+        Values.emplace_back(name, std::move(value));
+    else
+        Values[at->second].second = std::move(value);
 }
 
 const TRegKey* TRegistryData::Find(const std::string& path) const {
@@ -47,9 +42,9 @@ TRegKey& TRegistryData::Create(const std::string& path) {
          cut = path.find('\\', cut + 1)) {
         const std::string parent = path.substr(0, cut);
         if (parent.find('\\') != std::string::npos && !Find(parent))
-            FKeys[FoldCase(parent)] = TRegKey{parent, {}};
+            FKeys.try_emplace(FoldCase(parent), parent);
     }
-    auto [key, added] = FKeys.try_emplace(FoldCase(path), TRegKey{path, {}});
+    auto [key, added] = FKeys.try_emplace(FoldCase(path), path);
     return key->second;
 }
 

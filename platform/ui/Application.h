@@ -95,6 +95,8 @@ public:
     virtual void Restore() = 0;
     virtual void BringToFront() = 0;
 
+    // The desktop's own double-click interval in milliseconds.
+    virtual unsigned DoubleClickTime() const = 0;
     virtual int ScreenWidth() const = 0;
     virtual int ScreenHeight() const = 0;
     // The desktop less the panels; false when the platform cannot tell.

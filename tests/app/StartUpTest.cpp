@@ -6,6 +6,7 @@
 
 #include "platform/registry/FileRegistryStore.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -144,7 +145,10 @@ TEST_P(DoubleClickSpeed, IsTheIntervalOfTheTrayClickTimer) {
 INSTANTIATE_TEST_SUITE_P(Stored, DoubleClickSpeed,
                          testing::Values(TDoubleClickCase{std::nullopt, 500},
                                          TDoubleClickCase{TRegValue::String("300"), 500},
-                                         TDoubleClickCase{TRegValue::Dword(300), 300}));
+                                         TDoubleClickCase{TRegValue::Dword(300), 300},
+                                         TDoubleClickCase{TRegValue::Dword(0), 400},
+                                         TDoubleClickCase{TRegValue::Dword(0x80000000), 400},
+                                         TDoubleClickCase{TRegValue::Dword(0xFFFFFFFF), 400}));
 
 TEST_F(AppletTest, WithoutASoundCardTheProgramSaysSoAndEndsAfterTheTrayIconShowed) {
     UseCard("nocard");
@@ -326,14 +330,21 @@ TEST_F(AppletTest, WithoutRightsOnAnEmptyStoreEverythingIsDefaultAndTheExitSaveF
 
 class AppletOnFile : public AppletTest {
 protected:
+    // No error box, the window showing its skin and the tray icon its picture.
+    void ExpectStartedWithSkinAndTrayIcon(const TfmMain& form) {
+        EXPECT_TRUE(Application.ErrorBoxes.empty()) << Application.ErrorBoxes.front();
+        EXPECT_TRUE(Window().Visible());
+        EXPECT_EQ(Window().Screen(), form.imBuffer);
+        EXPECT_EQ(Application.TrayIcon()->Image, form.ilOriginal.Image(0));
+    }
+
     TTempFolder Folder;
     std::string Path = Folder.File("registry.reg");
     std::ostringstream Warnings;
 };
 
-TEST_F(AppletOnFile, ACorruptSettingsFileIsKeptAsideAndANewOneWritten) {
-    const std::string corrupt = "Windows Registry Editor Version 5.00\n[HKEY_LOCAL_MACHINE\\x]\n"
-                                "\"X\"=dword:\n";
+TEST_F(AppletOnFile, AFileThatIsNoExportIsKeptAsideWholeAndANewOneWritten) {
+    const std::string corrupt = "REGEDIT4\n[HKEY_LOCAL_MACHINE\\x]\n\"X\"=dword:\n";
     WriteWholeFile(Path, corrupt);
     reg::TFileRegistryStore store(Path, Warnings);
     TfmMain& form = Start(&store);
@@ -343,6 +354,64 @@ TEST_F(AppletOnFile, ACorruptSettingsFileIsKeptAsideAndANewOneWritten) {
     EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
     EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000730"), std::string::npos);
     EXPECT_NE(Warnings.str().find("kept as " + Path + ".corrupt"), std::string::npos);
+}
+
+// One bad line among good ones, as a hand or a hostile editor leaves it.
+struct TBadLine {
+    const char* Case;
+    std::string Line;
+};
+
+void PrintTo(const TBadLine& c, std::ostream* os) {
+    *os << c.Case;
+}
+
+class AppletOnABadLine : public AppletOnFile, public testing::WithParamInterface<TBadLine> {};
+
+TEST_P(AppletOnABadLine, StartsWithItsSkinAndTrayIconAndKeepsTheRest) {
+    const std::string text = "Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave]\n"
+                             "\"FAlwaysOnTop\"=dword:00000000\n\"X\"=dword:00000064\n" +
+                             GetParam().Line +
+                             "\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave\\"
+                             "Colors]\n\"FBkgColor\"=dword:00a05030\n";
+    WriteWholeFile(Path, text);
+    reg::TFileRegistryStore store(Path, Warnings);
+    TfmMain& form = Start(&store);
+    ExpectStartedWithSkinAndTrayIcon(form);
+    EXPECT_FALSE(form.FAlwaysOnTop) << "the lines before it are read";
+    EXPECT_EQ(form.FBkgColor, 0x00a05030u) << "and those after it";
+    EXPECT_EQ(Window().Left(), 100);
+    EXPECT_NE(Warnings.str().find(", line 6: "), std::string::npos) << Warnings.str();
+    Exit();
+    EXPECT_EQ(ReadWholeFile(Path + ".bad"), text) << "the skipped line is not lost";
+    EXPECT_EQ(::access((Path + ".corrupt").c_str(), F_OK), -1);
+    const std::string saved = ReadWholeFile(Path);
+    EXPECT_NE(saved.find("\"FBkgColor\"=dword:00a05030"), std::string::npos) << saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, AppletOnABadLine,
+    testing::Values(TBadLine{"LongType", "\"Junk\"=hex(10000000000000000):00"},
+                    TBadLine{"LongDword", "\"FReverse\"=dword:100000000"},
+                    TBadLine{"SingleBackslashes",
+                             "\"DefaultPopupMenuCommand\"=\"C:\\Program Files\\mixer.exe\""},
+                    TBadLine{"DeepKey", "[HKEY_LOCAL_MACHINE\\" + std::string(20000, '\\') + "]"},
+                    TBadLine{"LongName", "\"" + std::string(16384, 'n') + "\"=dword:1"}),
+    [](const testing::TestParamInfo<TBadLine>& info) { return std::string(info.param.Case); });
+
+TEST_F(AppletOnFile, AFirstStartThatCannotSaveGoesOnWithDefaultsAndSaysWhyOnce) {
+    {
+        const TFileSizeLimit full(16);
+        reg::TFileRegistryStore store(Path, Warnings);
+        ExpectStartedWithSkinAndTrayIcon(Start(&store));
+        EXPECT_TRUE(Form->FAlwaysOnTop);
+        Exit();
+    }
+    EXPECT_EQ(Warnings.str(),
+              "kestrelwave: Cannot save settings to " + Path + " (write: File too large)\n");
+    EXPECT_EQ(Application.ErrorBoxes.size(), 1u) << "the exit save says it failed";
 }
 
 TEST_F(AppletOnFile, WithoutASoundCardTheSettingsFileIsNotTouched) {

@@ -3,7 +3,11 @@
 // writing at once losing nothing.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <pwd.h>
 #include <sstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 #include "tests/support/AsUser.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -84,27 +89,137 @@ TEST_F(FileStore, SeesWhatAnotherProcessWrote) {
     EXPECT_EQ(*key->Find("Theirs"), TRegValue::Dword(2));
 }
 
-TEST_F(FileStore, KeepsACorruptFileAsideAndStartsFromDefaults) {
+TEST_F(FileStore, SkipsABadLineKeepsTheRestAndCopiesTheFileAsideBeforeWriting) {
     { TFileRegistryStore store(Path, Warnings); }
-    const std::string corrupt = ReadWholeFile("tests/data/truncated.reg");
-    WriteWholeFile(Path, corrupt);
+    const std::string truncated = ReadWholeFile("tests/data/truncated.reg");
+    WriteWholeFile(Path, truncated);
+    TFileRegistryStore store(Path, Warnings);
+    EXPECT_EQ(ReadValue(store, "X"), 100);
+    EXPECT_THROW(ReadValue(store, "Y"), ERegistryException);
+    EXPECT_EQ(Warnings.str(), "kestrelwave: settings file " + Path +
+                                  ", line 5: \"dwor\" is not a registry value; the line is "
+                                  "skipped\n");
+    EXPECT_EQ(::access((Path + ".bad").c_str(), F_OK), -1) << "nothing is copied by a read";
+    WriteValue(store, "Z", 5);
+    EXPECT_EQ(ReadWholeFile(Path + ".bad"), truncated);
+    EXPECT_EQ(ReadValue(store, "X"), 100);
+    EXPECT_EQ(ReadValue(store, "Z"), 5);
+    WriteValue(store, "Z", 6);
+    EXPECT_EQ(::access((Path + ".bad.1").c_str(), F_OK), -1) << "one copy of one file";
+}
+
+TEST_F(FileStore, KeepsAFileThatIsNoExportAsideWhole) {
+    { TFileRegistryStore store(Path, Warnings); }
+    WriteWholeFile(Path, "REGEDIT4\n");
     TFileRegistryStore store(Path, Warnings);
     EXPECT_THROW(ReadValue(store, "X"), ERegistryException);
-    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
+    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), "REGEDIT4\n");
     EXPECT_EQ(Warnings.str(), "kestrelwave: settings file " + Path +
-                                  " cannot be read (line 5: \"dwor\" is not a registry value); "
-                                  "kept as " +
+                                  " cannot be read (line 1: the file does not begin with "
+                                  "\"Windows Registry Editor Version 5.00\"); kept as " +
                                   Path + ".corrupt, starting from defaults\n");
     WriteValue(store, "X", 5);
     EXPECT_EQ(ReadValue(store, "X"), 5);
-    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
 
-    // A second corrupt file does not replace the first one kept aside.
+    // A second such file does not replace the first one kept aside.
     WriteWholeFile(Path, "garbage");
     TFileRegistryStore later(Path, Warnings);
     EXPECT_THROW(ReadValue(later, "X"), ERegistryException);
     EXPECT_EQ(ReadWholeFile(Path + ".corrupt.1"), "garbage");
-    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
+    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), "REGEDIT4\n");
+}
+
+TEST_F(FileStore, AChangeOfTheSameSizeAndTimeIsStillSeen) {
+    // File systems that keep times to the second, and reuse a freed inode, show a new file
+    // with the same stamp: the bytes decide.
+    TFileRegistryStore mine(Path, Warnings);
+    WriteValue(mine, "X", 1);
+    struct stat before {};
+    ::stat(Path.c_str(), &before);
+    std::string text = ReadWholeFile(Path);
+    text.replace(text.find("dword:00000001"), 14, "dword:00000002");
+    {
+        std::fstream file(Path, std::ios::in | std::ios::out | std::ios::binary);
+        file << text;
+    }
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ::utimensat(AT_FDCWD, Path.c_str(), times, 0);
+    struct stat after {};
+    ::stat(Path.c_str(), &after);
+    ASSERT_EQ(after.st_ino, before.st_ino);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(ReadValue(mine, "X"), 2);
+}
+
+TEST_F(FileStore, APathThatIsNoRegularFileIsRefusedAndNothingIsWritten) {
+    for (const std::string kind : {"folder", "fifo"}) {
+        const std::string path = Folder.File(kind);
+        if (kind == "folder")
+            ::mkdir(path.c_str(), 0700);
+        else
+            ::mkfifo(path.c_str(), 0600);
+        std::ostringstream warnings;
+        TFileRegistryStore store(path, warnings);
+        TRegistry registry(store);
+        registry.RootKey = HKEY_LOCAL_MACHINE;
+        EXPECT_FALSE(registry.OpenKey(Key, true)) << kind;
+        EXPECT_FALSE(store.Writable());
+        EXPECT_EQ(warnings.str(), "kestrelwave: settings file " + path +
+                                      " is not a regular file; starting from defaults and "
+                                      "saving nothing\n");
+    }
+}
+
+TEST_F(FileStore, WritesThroughASymbolicLinkToItsTarget) {
+    const std::string target = Folder.File("dotfiles/kestrelwave.reg");
+    ::mkdir(Folder.File("dotfiles").c_str(), 0700);
+    WriteWholeFile(target, "Windows Registry Editor Version 5.00\n");
+    { TFileRegistryStore store(Path, Warnings); } // makes the folder
+    ASSERT_EQ(::symlink("../../dotfiles/kestrelwave.reg", Path.c_str()), 0);
+    TFileRegistryStore store(Path, Warnings);
+    WriteValue(store, "X", 9);
+    struct stat link {};
+    ::lstat(Path.c_str(), &link);
+    EXPECT_TRUE(S_ISLNK(link.st_mode)) << "the link stays a link";
+    EXPECT_NE(ReadWholeFile(target).find("\"X\"=dword:00000009"), std::string::npos);
+    EXPECT_EQ(ReadValue(store, "X"), 9);
+}
+
+TEST_F(FileStore, StaleTemporaryFilesAreRemovedAndOnesOwnCopiesKept) {
+    { TFileRegistryStore store(Path, Warnings); }
+    for (const char* name :
+         {"registry.reg.aB3xQz", "registry.reg.Q1w2E3", "registry.reg.backup", "registry.reg.bad"})
+        WriteWholeFile(Folder.File(std::string("config/kestrelwave/") + name), "partial");
+    TFileRegistryStore store(Path, Warnings);
+    WriteValue(store, "X", 1);
+    auto exists = [&](const char* name) {
+        return ::access(Folder.File(std::string("config/kestrelwave/") + name).c_str(), F_OK) == 0;
+    };
+    EXPECT_FALSE(exists("registry.reg.aB3xQz"));
+    EXPECT_FALSE(exists("registry.reg.Q1w2E3"));
+    EXPECT_TRUE(exists("registry.reg.backup"));
+    EXPECT_TRUE(exists("registry.reg.bad"));
+}
+
+TEST_F(FileStore, AFailedSaveSaysWhyOnceAndReleasesTheLock) {
+    TFileRegistryStore store(Path, Warnings);
+    WriteValue(store, "X", 1);
+    {
+        const TFileSizeLimit full(64);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_THROW(WriteValue(store, "Y", i), ERegistryException);
+    }
+    EXPECT_EQ(Warnings.str(),
+              "kestrelwave: Cannot save settings to " + Path + " (write: File too large)\n");
+    const int lock = ::open((Path + ".lock").c_str(), O_RDWR);
+    EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the lock was released";
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    // The transaction ended: the next one reads the file again and saves what was kept.
+    WriteValue(store, "Z", 3);
+    const TRegistryData data = ParseRegFile(ReadWholeFile(Path));
+    EXPECT_EQ(*data.Find("HKEY_LOCAL_MACHINE\\" + Key)->Find("Y"), TRegValue::Dword(2));
 }
 
 TEST_F(FileStore, LeavesAReadOnlyFileAsItWas) {
@@ -181,6 +296,22 @@ TEST_F(FileStore, TwoProcessesWritingAtOnceLoseNothing) {
     const TRegKey* key = data.Find("HKEY_LOCAL_MACHINE\\" + Key);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(key->Values.size(), 1u + 2 * Writes);
+}
+
+TEST(DefaultRegistryPath, WithoutHomeOrConfigFolderUsesThePasswordDatabasesHome) {
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = config ? config : "";
+    ::unsetenv("HOME");
+    ::unsetenv("XDG_CONFIG_HOME");
+    std::ostringstream warnings;
+    const std::string path = DefaultRegistryPath(warnings);
+    ::setenv("HOME", home.c_str(), 1);
+    if (config)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    EXPECT_EQ(path,
+              std::string(::getpwuid(::getuid())->pw_dir) + "/.config/kestrelwave/registry.reg");
+    EXPECT_EQ(warnings.str(), "");
 }
 
 } // namespace

@@ -159,6 +159,7 @@ public:
     void Run(ui::IMainWindow& mainWindow) override;
     void Restore() override { ++Restores; }
     void BringToFront() override { ++BroughtToFront; }
+    unsigned DoubleClickTime() const override { return DesktopDoubleClickTime; }
     int ScreenWidth() const override { return ScreenSize.Right; }
     int ScreenHeight() const override { return ScreenSize.Bottom; }
     bool GetWorkArea(gdi::TRect& area) const override;
@@ -198,6 +199,7 @@ public:
     int TrayIconsRemoved() const { return FTrayIconsRemoved; }
 
     gdi::TRect ScreenSize{0, 0, 1920, 1080};
+    unsigned DesktopDoubleClickTime = 400;
     gdi::TRect WorkArea{0, 0, 1920, 1040};
     bool HasWorkArea = true;
     std::vector<TMessageBoxCall> MessageBoxes;
