@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageWindow.h"
+#include "platform/qt/QtModal.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtTrayIcon.h"
 
@@ -67,10 +69,7 @@ void TQtApplication::WatchTerminationSignals() {
         unsigned char byte;
         while (::read(signalPipe[0], &byte, 1) == 1) {
         }
-        if (FMainWindow)
-            FMainWindow->Close();
-        else
-            Terminate();
+        EndBySignal();
     });
     struct sigaction action {};
     action.sa_handler = OnTerminationSignal;
@@ -78,6 +77,30 @@ void TQtApplication::WatchTerminationSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+void TQtApplication::EndBySignal() {
+    // Every box and dialog closes first, wherever it waits; the main window closes once the
+    // handlers that ran them have returned, so that the end saves as Exit does.
+    EndModals();
+    if (!FMainWindow) {
+        Terminate();
+        return;
+    }
+    if (!FEndTimer) {
+        FEndTimer = std::make_unique<QTimer>();
+        FEndTimer->setInterval(10);
+        QObject::connect(FEndTimer.get(), &QTimer::timeout, [this] {
+            if (ModalDepth() > 0)
+                return;
+            FEndTimer->stop();
+            if (FMainWindow)
+                FMainWindow->Close();
+            else
+                Terminate();
+        });
+    }
+    FEndTimer->start();
 }
 
 void TQtApplication::SetTitle(const std::string& title) {
@@ -91,16 +114,23 @@ std::string TQtApplication::ExeName() const {
 
 int TQtApplication::MessageBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
-    QMessageBox box(IconOf(flags), QString::fromStdString(caption), QString::fromStdString(text),
+    QMessageBox box(IconOf(flags), QString::fromStdString(caption), ShownMessage(text),
                     QMessageBox::Ok);
-    box.exec();
+    ExecModal(box);
     return ui::IDOK;
 }
 
 void TQtApplication::HandleException(const std::exception& error) {
-    QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle),
-                    QString::fromStdString(error.what()), QMessageBox::Ok);
-    box.exec();
+    // One box for one error: the same error again while its box shows (a device lost once
+    // more) adds no box to the pile.
+    const std::string text = error.what();
+    if (std::find(FErrorsShowing.begin(), FErrorsShowing.end(), text) != FErrorsShowing.end())
+        return;
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), ShownMessage(text),
+                    QMessageBox::Ok);
+    FErrorsShowing.push_back(text);
+    ExecModal(box);
+    FErrorsShowing.erase(std::find(FErrorsShowing.begin(), FErrorsShowing.end(), text));
 }
 
 void TQtApplication::Terminate() {

@@ -3,7 +3,10 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/ui/Application.h"
 
@@ -51,6 +54,8 @@ public:
 
 private:
     void WatchTerminationSignals();
+    // SIGTERM or SIGINT: an orderly end, whatever box or dialog is open.
+    void EndBySignal();
     void OpenHelp(const std::string& anchor);
 
     QApplication FApplication;
@@ -62,6 +67,8 @@ private:
     bool FTerminated = false;
     ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
+    std::unique_ptr<QTimer> FEndTimer;
+    std::vector<std::string> FErrorsShowing; // the texts of the error boxes open now
 };
 
 } // namespace qtui

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtModal.h"
 
 namespace qtui {
 namespace {
@@ -34,7 +35,7 @@ bool RunFileDialog(ui::TFileDialog& dialog, QFileDialog::AcceptMode mode) {
     box.setFilter(box.filter() & ~QDir::CaseSensitive);
     if (!dialog.DefaultExt.empty())
         box.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+    if (ExecModal(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.FileName = box.selectedFiles().first().toStdString();
     return true;
@@ -45,7 +46,7 @@ bool RunFileDialog(ui::TFileDialog& dialog, QFileDialog::AcceptMode mode) {
 bool TQtApplication::ChooseColor(gdi::TColor& color) {
     QColorDialog dialog(QColor(gdi::RedOf(color), gdi::GreenOf(color), gdi::BlueOf(color)));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (ExecModal(dialog) != QDialog::Accepted)
         return false;
     const QColor chosen = dialog.selectedColor();
     color =

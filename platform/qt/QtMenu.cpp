@@ -2,6 +2,7 @@
 #include "platform/qt/QtMenu.h"
 
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtModal.h"
 
 namespace qtui {
 
@@ -12,7 +13,7 @@ void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(QString::fromStdString(item->Caption));
+        QAction* action = menu.addAction(Shown(item->Caption, 60));
         action->setEnabled(item->Enabled);
         action->setObjectName(QString::fromStdString(item->Name));
         // Queued, so that the menu has closed before a handler shows a dialog or ends the program.

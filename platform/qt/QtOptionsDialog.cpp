@@ -24,6 +24,7 @@
 
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
+#include "platform/qt/QtModal.h"
 
 namespace qtui {
 namespace {
@@ -420,7 +421,7 @@ void TQtOptionsDialog::reject() {
 
 void ShowOptionsDialog(TfmOptions& options) {
     TQtOptionsDialog dialog(options);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 } // namespace qtui

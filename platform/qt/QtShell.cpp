@@ -3,14 +3,14 @@
 // the about box shown modally.
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QMessageBox>
-#include <QProcess>
 #include <QUrl>
 #include <cstdlib>
 
 #include "platform/qt/QtAboutBox.h"
 #include "platform/qt/QtApplication.h"
+#include "platform/qt/QtModal.h"
 #include "platform/ui/ShellTarget.h"
+#include "platform/ui/StartDetached.h"
 
 namespace qtui {
 
@@ -18,15 +18,9 @@ int TQtApplication::ShellOpen(const std::string& file) {
     const char* path = std::getenv("PATH");
     const ui::TShellTarget target = ui::ResolveShellTarget(file, path ? path : "");
     switch (target.Kind) {
-    case ui::TShellKind::Program: {
-        QStringList arguments;
-        for (const std::string& argument : target.Arguments)
-            arguments << QString::fromStdString(argument);
+    case ui::TShellKind::Program:
         // A file that is executable but cannot be run is not a valid program.
-        return QProcess::startDetached(QString::fromStdString(target.Path), arguments)
-                   ? ui::ShellSucceeded
-                   : 11;
-    }
+        return ui::StartDetached(target.Path, target.Arguments) ? ui::ShellSucceeded : 11;
     case ui::TShellKind::Document:
         return QDesktopServices::openUrl(QUrl::fromLocalFile(
                    QFileInfo(QString::fromStdString(target.Path)).absoluteFilePath()))
@@ -49,15 +43,15 @@ void TQtApplication::OpenHelp(const std::string& anchor) {
         page.chop(4);
     page += ".html";
     if (!QFileInfo::exists(page)) {
-        QMessageBox::warning(nullptr, QString::fromStdString(FTitle),
-                             QString("Cannot find the help file %1.").arg(page));
+        MessageBox("Cannot find the help file " + page.toStdString() + ".", FTitle,
+                   ui::MB_ICONWARNING);
         return;
     }
     QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
     url.setFragment(QString::fromStdString(anchor));
     if (!QDesktopServices::openUrl(url))
-        QMessageBox::warning(nullptr, QString::fromStdString(FTitle),
-                             QString("Cannot open the help file %1 in a browser.").arg(page));
+        MessageBox("Cannot open the help file " + page.toStdString() + " in a browser.", FTitle,
+                   ui::MB_ICONWARNING);
 }
 
 void TQtApplication::HelpContents() {
@@ -70,7 +64,7 @@ void TQtApplication::HelpContext(int topic) {
 
 void TQtApplication::ShowAboutBox(const ui::TAboutBox& box) {
     TQtAboutBox dialog(box);
-    dialog.exec();
+    ExecModal(dialog);
 }
 
 } // namespace qtui

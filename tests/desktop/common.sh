@@ -36,6 +36,17 @@ start_x_server() {
 
 applet_window() { xdotool search --onlyvisible --name '^Kestrelwave$' | head -n 1; }
 
+# Starts "$applet" with the given options and waits for its window; sets applet_pid, window,
+# left and top. Its standard error goes to $work/applet.log.
+start_applet() {
+    "$applet" "$@" 2>>"$work/applet.log" &
+    applet_pid=$!
+    pids+=("$applet_pid")
+    wait_for applet_window || fail "no window appeared"
+    window=$(applet_window)
+    read -r left top < <(position "$window")
+}
+
 position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }

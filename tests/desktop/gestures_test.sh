@@ -10,12 +10,8 @@ source "$(dirname "$0")/common.sh"
 start_x_server
 
 
-start_applet() {
-    "$applet" --mixer=sim:full --registry "$work/registry.reg" 2>>"$work/applet.log" &
-    applet_pid=$!
-    pids+=("$applet_pid")
-    wait_for applet_window || fail "no window appeared"
-    window=$(applet_window)
+start_full() {
+    start_applet --mixer=sim:full --registry "$work/registry.reg"
     sleep 0.3
 }
 
@@ -44,7 +40,7 @@ click() {
 }
 
 # A drag up the pad's centre column to (39, 70), then store into preset 1.
-start_applet
+start_full
 drag 39 94 39 70
 click 10 30
 click 24 32
@@ -54,7 +50,7 @@ grep -A6 'Kestrelwave\\Preset1\]' "$work/registry.reg" | grep -q '"LeftVolume"=d
 
 # Drags the window by its face 300 left and 200 up; prints where it went from and to.
 drag_face() {
-    start_applet
+    start_full
     read -r before_x before_y < <(position "$window")
     drag 2 40 -298 -160
     read -r after_x after_y < <(position "$window")

@@ -12,12 +12,7 @@ start_x_server
     >"$work/test.kcs"
 [ "$(stat -c %s "$work/test.kcs")" -eq 292 ] || fail "the scheme file is not 292 bytes"
 
-"$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/applet.log" &
-applet_pid=$!
-pids+=("$applet_pid")
-wait_for applet_window || fail "no window appeared"
-window=$(applet_window)
-read -r left top < <(position "$window")
+start_applet --mixer=sim:full --registry "$work/registry.reg"
 sleep 0.3
 
 # A face pixel of the neutral grey shows the background colour itself.

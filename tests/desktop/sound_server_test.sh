@@ -10,12 +10,7 @@ start_x_server
 start_sound_server
 amixer -q -D default set Master 50% unmute
 
-"$applet" --mixer=alsa:default --registry "$work/registry.reg" 2>"$work/applet.log" &
-applet_pid=$!
-pids+=("$applet_pid")
-wait_for applet_window || fail "no window appeared"
-window=$(applet_window)
-read -r left top < <(position "$window")
+start_applet --mixer=alsa:default --registry "$work/registry.reg"
 # A pixel of the dial, away from the knob, and the middle of the mute button.
 dial_x=$((left + 40)) dial_y=$((top + 63))
 wait_for test -n "$(pixel "$dial_x" "$dial_y")" || fail "the screen cannot be read"

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/ui/ShellTarget.h"
+#include "platform/ui/StartDetached.h"
 #include "tests/support/AsUser.h"
 #include "tests/support/TempFolder.h"
 
@@ -73,6 +75,19 @@ TEST_F(ShellTarget, TheClassicMixerCommandStartsTheDesktopsOwnMixer) {
     target = ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path());
     EXPECT_EQ(target.Path, pavucontrol);
     EXPECT_TRUE(target.Arguments.empty());
+}
+
+TEST(StartDetached, PassesAProgramPathOfAnyBytesThroughAndSaysWhenItCannotStart) {
+    TTempFolder folder;
+    const std::string program = folder.File("mixer-\xff\xfe");
+    WriteWholeFile(program, "#!/bin/sh\necho \"$1\" > \"$2\"\n");
+    ::chmod(program.c_str(), 0755);
+    const std::string marker = folder.File("started");
+    ASSERT_TRUE(ui::StartDetached(program, {"caf\xe9", marker}));
+    for (int i = 0; i < 100 && ReadWholeFile(marker).empty(); ++i)
+        ::usleep(20000);
+    EXPECT_EQ(ReadWholeFile(marker), "caf\xe9\n") << "the argument's bytes arrive as they are";
+    EXPECT_FALSE(ui::StartDetached(folder.File("no such program"), {}));
 }
 
 } // namespace

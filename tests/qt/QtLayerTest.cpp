@@ -5,16 +5,24 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMenu.h"
+#include "platform/qt/QtModal.h"
 #include "platform/qt/QtTrayIcon.h"
+#include "platform/ui/ShellTarget.h"
 #include "tests/qt/QtTestApp.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -220,6 +228,55 @@ TEST_F(QtLayer, TheApplicationKnowsTheScreenAndTheTitle) {
     EXPECT_TRUE(App().GetWorkArea(area));
     EXPECT_LE(area.Right, App().ScreenWidth());
     EXPECT_NE(App().ExeName().find("qt_tests"), std::string::npos);
+}
+
+TEST_F(QtLayer, AnErrorRaisedAgainWhileItsBoxShowsAddsNoBox) {
+    std::vector<int> boxes;
+    // Inside the first box's loop the same error comes twice more, then another one.
+    QTimer::singleShot(50, [&] {
+        for (const char* text : {"Multimedia System Error 6", "Multimedia System Error 6"})
+            App().HandleException(std::runtime_error(text));
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        boxes.push_back(
+            static_cast<int>(std::count_if(windows.begin(), windows.end(), [](QWidget* w) {
+                return qobject_cast<QMessageBox*>(w) && w->isVisible();
+            })));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+                box->reject();
+    });
+    App().HandleException(std::runtime_error("Multimedia System Error 6"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], 1) << "one box, not a pile";
+}
+
+TEST_F(QtLayer, LongStoredTextsAreCutToTheScreenAndKeptWhole) {
+    ui::TMenuItem item{"miMixer", std::string(1 << 20, 'm'), true, {}};
+    ui::TPopupMenu popup;
+    popup.Items = {&item};
+    QMenu menu;
+    qtui::FillMenu(menu, popup);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_LT(menu.sizeHint().width(), screen.width());
+    EXPECT_EQ(item.Caption.size(), 1u << 20) << "what is stored stays whole";
+
+    QMessageBox box(QMessageBox::Critical, "Kestrelwave",
+                    qtui::ShownMessage("Cannot start " + std::string(100000, 'c')),
+                    QMessageBox::Ok);
+    box.show();
+    QCoreApplication::processEvents();
+    EXPECT_LT(box.height(), screen.height());
+    EXPECT_LT(box.width(), screen.width());
+    EXPECT_TRUE(box.text().startsWith("Cannot start ccc"));
+}
+
+TEST_F(QtLayer, AProgramWhosePathIsNotUtf8IsStarted) {
+    TTempFolder folder;
+    const std::string program = folder.File("mixer-\xff");
+    WriteWholeFile(program, "#!/bin/sh\ntouch \"$(dirname \"$0\")/started\"\n");
+    ::chmod(program.c_str(), 0755);
+    EXPECT_EQ(App().ShellOpen(program), ui::ShellSucceeded);
+    EXPECT_TRUE(ProcessUntil([&] { return ::access(folder.File("started").c_str(), F_OK) == 0; }));
 }
 
 } // namespace
