@@ -3,9 +3,11 @@
 
 BUILD := build
 SANITIZE_BUILD := build-asan
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc)
 
-.PHONY: all deps build run demo test bench clean
+.PHONY: all deps build run demo test bench fuzz fuzz-build clean
 
 all: build
 
@@ -35,11 +37,22 @@ test: build
 	@echo "== unit and integration tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	@echo "== fuzzing every target for 20 seconds"
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
 bench: build
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 	@$(BUILD)/bench/alsa_notification_latency
 	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
 
+# The libFuzzer targets, built with clang, each run for FUZZ_SECONDS (all at once).
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKESTRELWAVE_QT=OFF -DKESTRELWAVE_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

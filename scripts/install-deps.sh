@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
     qt6-base-dev libgl-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick openbox trayer
     libasound2-dev alsa-utils pulseaudio pulseaudio-utils libasound2-plugins

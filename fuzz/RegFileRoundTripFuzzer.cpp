@@ -1,0 +1,29 @@
+// Parse, write, parse: whatever the parser read comes back the same from what it writes, and
+// what it writes is a file it reads without skipping a line.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "platform/registry/RegFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<reg::ERegFileSyntax> skipped;
+    reg::TRegistryData first;
+    try {
+        first = reg::ParseRegFile(text, skipped);
+    } catch (const reg::ERegFileSyntax&) {
+        return 0;
+    }
+    const std::string written = reg::FormatRegFile(first);
+    try {
+        if (reg::ParseRegFile(written) == first)
+            return 0;
+        std::cerr << "the data read back differs from what was written:\n" << written;
+    } catch (const reg::ERegFileSyntax& error) {
+        std::cerr << "what was written does not read back: " << error.what() << "\n" << written;
+    }
+    std::abort();
+}
