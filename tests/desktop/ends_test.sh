@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM ends the real program in order within a second, whatever box or dialog waits: the
 # "Sound card not found" box before the loop has started, the options dialog with a file dialog
-# over it, and the about box. What a box would have said goes to standard error, and the
-# settings are saved as Exit saves them.
+# over it, the about box, and the box of an exit save that failed. What a box would have said goes
+# to standard error, and the settings are saved as Exit saves them.
 set -euo pipefail
 
 applet=$1
@@ -10,6 +10,16 @@ source "$(dirname "$0")/common.sh"
 start_x_server
 
 dialog_window() { xdotool search --onlyvisible --name "^$1\$" | head -n 1; }
+
+# A box titled Kestrelwave shows, and the applet's own window of 80 x 134 no longer does.
+box_without_window() {
+    local windows
+    windows=$(xdotool search --onlyvisible --name '^Kestrelwave$') || return 1
+    for id in $windows; do
+        xwininfo -id "$id" | grep -q 'Width: 80$' && return 1
+    done
+    return 0
+}
 
 # Sends SIGTERM and waits up to a second for the end; then the exit status must be 0.
 ends_within_a_second() {
@@ -62,5 +72,33 @@ wait_for dialog_window "About Kestrelwave" || fail "About... did not open the ab
 ends_within_a_second "$applet_pid" "the about box"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "the settings were not saved"
 check
+
+# A settings file its user may not write: Exit's save fails and says so in a box, which a signal
+# closes. The applet runs as a user without root's rights, who reads the file but cannot write.
+if [ "$(id -u)" -eq 0 ]; then
+    readonly_home="$work/readonly"
+    mkdir -p "$readonly_home/runtime"
+    chmod 755 "$work"
+    chown nobody "$readonly_home/runtime"
+    chmod 700 "$readonly_home/runtime"
+    printf 'Windows Registry Editor Version 5.00\n' >"$readonly_home/registry.reg"
+    chmod 444 "$readonly_home/registry.reg"
+    chmod 555 "$readonly_home"
+    XDG_RUNTIME_DIR="$readonly_home/runtime" HOME="$readonly_home" \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        "$applet" --mixer=sim:full --registry "$readonly_home/registry.reg" 2>"$work/readonly.log" &
+    applet_pid=$!
+    pids+=("$applet_pid")
+    wait_for applet_window || fail "no window appeared for the user without rights"
+    window=$(applet_window)
+    read -r left top < <(position "$window")
+    sleep 0.3
+    menu_item 6
+    wait_for box_without_window || fail "no box said that the exit save failed"
+    ends_within_a_second "$applet_pid" "the box of the failed exit save"
+    grep -q "kestrelwave: Cannot write registry value" "$work/readonly.log" ||
+        fail "the box's text was not said: $(cat "$work/readonly.log")"
+    check
+fi
 
 passed "desktop ends"
