@@ -40,9 +40,9 @@ struct TRadioButton {
 // An edit whose change event fires only when its text really changes.
 struct TEdit {
     std::string Name;
-    std::string Text;
+    std::string Text = {};
     int MaxLength = 0; // 0: no limit
-    std::function<void()> OnChange;
+    std::function<void()> OnChange = {};
 
     void SetText(const std::string& text) {
         if (text == Text)

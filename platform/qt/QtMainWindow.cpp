@@ -55,12 +55,18 @@ ui::TShiftState ShiftOf(const QMouseEvent& event) {
     ui::TShiftState shift = 0;
     const Qt::KeyboardModifiers keys = event.modifiers();
     const Qt::MouseButtons buttons = event.buttons();
-    shift |= keys.testFlag(Qt::ShiftModifier) ? ui::ssShift : 0;
-    shift |= keys.testFlag(Qt::AltModifier) ? ui::ssAlt : 0;
-    shift |= keys.testFlag(Qt::ControlModifier) ? ui::ssCtrl : 0;
-    shift |= buttons.testFlag(Qt::LeftButton) ? ui::ssLeft : 0;
-    shift |= buttons.testFlag(Qt::RightButton) ? ui::ssRight : 0;
-    shift |= buttons.testFlag(Qt::MiddleButton) ? ui::ssMiddle : 0;
+    if (keys.testFlag(Qt::ShiftModifier))
+        shift |= ui::ssShift;
+    if (keys.testFlag(Qt::AltModifier))
+        shift |= ui::ssAlt;
+    if (keys.testFlag(Qt::ControlModifier))
+        shift |= ui::ssCtrl;
+    if (buttons.testFlag(Qt::LeftButton))
+        shift |= ui::ssLeft;
+    if (buttons.testFlag(Qt::RightButton))
+        shift |= ui::ssRight;
+    if (buttons.testFlag(Qt::MiddleButton))
+        shift |= ui::ssMiddle;
     return shift;
 }
 
@@ -159,9 +165,12 @@ void TFaceWidget::keyPressEvent(QKeyEvent* event) {
         code = key;
     if (code && FOwner.OnKeyDown) {
         ui::TShiftState shift = 0;
-        shift |= event->modifiers().testFlag(Qt::ShiftModifier) ? ui::ssShift : 0;
-        shift |= event->modifiers().testFlag(Qt::AltModifier) ? ui::ssAlt : 0;
-        shift |= event->modifiers().testFlag(Qt::ControlModifier) ? ui::ssCtrl : 0;
+        if (event->modifiers().testFlag(Qt::ShiftModifier))
+            shift |= ui::ssShift;
+        if (event->modifiers().testFlag(Qt::AltModifier))
+            shift |= ui::ssAlt;
+        if (event->modifiers().testFlag(Qt::ControlModifier))
+            shift |= ui::ssCtrl;
         Guarded([&] { FOwner.OnKeyDown(code, shift); });
     }
 }

@@ -109,8 +109,9 @@ TEST_P(AlsaApplet, NormalizeMovesTheVolumeKnobAndTheToneKnobs) {
     Click(8, 62);
     EXPECT_TRUE(Until([&] { return form.VolumeX == PadCentreX && ScreenShowsKnobs(); }))
         << form.VolumeX;
-    if (form.Has(mcTreble))
+    if (form.Has(mcTreble)) {
         EXPECT_NEAR(form.TrebleX, 40, 1);
+    }
     // Half the range on both channels, through the card's own scale and back.
     EXPECT_NEAR(form.Mixer->GetControlValue(mcMasterVolume, 0), 32767, 700);
     EXPECT_EQ(form.Mixer->GetControlValue(mcMasterVolume, 0),

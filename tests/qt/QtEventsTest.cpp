@@ -139,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         TEventCase{"RightClickOpensTheMenuAndMakesNoGesture",
                    [](QWidget& face, qtui::TQtTrayIcon&) {
                        Click(face, Qt::RightButton, MuteButton);
-                       QContextMenuEvent menu(QContextMenuEvent::Mouse, MuteButton);
+                       QContextMenuEvent menu(QContextMenuEvent::Mouse, MuteButton,
+                                              face.mapToGlobal(MuteButton));
                        QApplication::sendEvent(&face, &menu);
                    },
                    [](TfmMain& form, winmm::TSimulatedCard& card, const THelpCatcher&) {

@@ -70,8 +70,9 @@ TEST_F(QtOptions, EveryNamedControlIsThereWithItsCaption) {
                              {"btCancel", "Cancel"},
                              {"btApply", "Apply"},
                              {"btHelp", "&Help"}})
-        if (auto* button = Find<QPushButton>(dialog, c.Name))
+        if (auto* button = Find<QPushButton>(dialog, c.Name)) {
             EXPECT_EQ(button->text(), c.Caption) << c.Name;
+        }
     for (const TCaption c : {TCaption{"cbAlwaysontop", "Always on top"},
                              {"cbShowtooltips", "Show tooltips"},
                              {"cbMinimizeintray", "Minimize in tray"},
@@ -81,8 +82,9 @@ TEST_F(QtOptions, EveryNamedControlIsThereWithItsCaption) {
                              {"cbNormalizeBass", "Bass"},
                              {"cbNormalizeTreble", "Treble"},
                              {"cbReverse", "Reverse"}})
-        if (auto* box = Find<QCheckBox>(dialog, c.Name))
+        if (auto* box = Find<QCheckBox>(dialog, c.Name)) {
             EXPECT_EQ(box->text(), c.Caption) << c.Name;
+        }
     EXPECT_EQ(Find<QRadioButton>(dialog, "rbLaunch")->text(), "Launch the application: ");
     EXPECT_EQ(Find<QGroupBox>(dialog, "gbColors")->title(), " Color scheme ");
     for (const char* name : {"pnBkg", "pnHigh", "pnMid", "pnLow", "pnSlider", "pnIndicatorBkg",

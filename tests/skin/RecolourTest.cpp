@@ -86,8 +86,9 @@ TEST_F(VolumeImages, OneColourForAllThreeLevelsGivesAOneColourDialAndBar) {
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             const gdi::TColor c = Volume.Pixel(x, y);
-            if (x != 30 && x != 32 && c != 0)
+            if (x != 30 && x != 32 && c != 0) {
                 EXPECT_TRUE(c == only || c == white) << x << "," << y;
+            }
         }
         if (Volume.Pixel(31, y) == only) {
             EXPECT_EQ(Volume.Pixel(30, y), Rgb(6, 75, 186)) << y;
@@ -116,8 +117,9 @@ TEST(Charset, InkAndBackgroundTogetherColourEveryPixel) {
             ASSERT_TRUE(c == Rgb(0, 128, 0) || c == Rgb(0, 255, 0)) << x << "," << y;
             ink += c == Rgb(0, 255, 0);
             // The fifth column and eighth row of every cell are background.
-            if (x % 5 == 4 || y % 8 == 7)
+            if (x % 5 == 4 || y % 8 == 7) {
                 EXPECT_EQ(c, Rgb(0, 128, 0)) << x << "," << y;
+            }
         }
     EXPECT_GT(ink, 500);
     // The space has no ink; the at sign's cell holds a d, whose stem is on the right.

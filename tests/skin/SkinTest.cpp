@@ -62,10 +62,11 @@ TEST_F(Skin, ASliderKnobMovedToBothEndsAndBackLeavesNoTrace) {
         form.TrebleX = x;
         form.ShowTreble(true, true, true, false);
         for (int other : {8, 40, 72})
-            if (other != x)
+            if (other != x) {
                 EXPECT_EQ(Part(form.imBuffer, {other - 4, 41, other + 3, 48}),
                           Part(without, {other - 4, 41, other + 3, 48}))
                     << "knob at " << x << ", place " << other;
+            }
     }
     EXPECT_EQ(form.imBuffer, withKnob);
 }

@@ -91,14 +91,16 @@ void THeadlessMainWindow::Press(int x, int y, ui::TShiftState shift, ui::TMouseB
     if (button == ui::TMouseButton::mbLeft)
         LeftButton = true;
     if (OnMouseDown)
-        FApplication.Guarded(
-            [&] { OnMouseDown(button, shift | (LeftButton ? ui::ssLeft : 0), x, y); });
+        FApplication.Guarded([&] {
+            OnMouseDown(button, shift | (LeftButton ? ui::TShiftState(ui::ssLeft) : 0u), x, y);
+        });
 }
 
 void THeadlessMainWindow::Move(int x, int y, ui::TShiftState shift) {
     FPointerInside = true;
     if (OnMouseMove)
-        FApplication.Guarded([&] { OnMouseMove(shift | (LeftButton ? ui::ssLeft : 0), x, y); });
+        FApplication.Guarded(
+            [&] { OnMouseMove(shift | (LeftButton ? ui::TShiftState(ui::ssLeft) : 0u), x, y); });
 }
 
 void THeadlessMainWindow::Release(int x, int y, ui::TShiftState shift, ui::TMouseButton button) {
