@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.h"
 #include "app/unMain.h"
+#include "options/qt/OptionsView.h"
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
 #include "platform/winmm/alsa/AlsaSelection.h"

@@ -5,15 +5,10 @@
 
 #include "platform/ui/Application.h"
 
-class TfmOptions;
-
 namespace qtui {
 
 // Makes the one Qt application of the process. SIGTERM and SIGINT then close the main window
 // the orderly way while the message loop runs.
 std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv);
-
-// Shows the options dialog modally as a Qt dialog bound to its controls.
-void ShowOptionsDialog(TfmOptions& options);
 
 } // namespace qtui

@@ -15,7 +15,7 @@
 
 #include "app/unMain.h"
 #include "options/unOptions.h"
-#include "platform/qt/QtOptionsDialog.h"
+#include "options/qt/QtOptionsDialog.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/SimulatedCard.h"
 #include "tests/qt/QtTestApp.h"

@@ -1,7 +1,7 @@
 // The options dialog's view: three pages over a row of four buttons, every control bound to the
 // plain control of TfmOptions with the same name, help topics for F1, and colours dragged
 // between the swatches.
-#include "platform/qt/QtOptionsDialog.h"
+#include "options/qt/QtOptionsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "options/qt/OptionsView.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtModal.h"

@@ -83,7 +83,4 @@ private:
     std::vector<std::function<void()>> FRefreshers;
 };
 
-// Shows the dialog modally; OK and Cancel set its result.
-void ShowOptionsDialog(TfmOptions& options);
-
 } // namespace qtui
