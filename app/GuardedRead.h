@@ -21,6 +21,16 @@ inline void CloseAfterReading(reg::TRegistry& registry) {
     }
 }
 
+// A write the behaviour makes silent (a colour, the options dialog's write-back and memory): a
+// store that cannot take it loses that value only, and the program goes on without a box.
+template <class TWrite>
+void WriteSilently(TWrite write) {
+    try {
+        write();
+    } catch (const Exception&) {
+    }
+}
+
 template <class T, class TRead>
 T ReadOr(T fallback, TRead read) {
     try {

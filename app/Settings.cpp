@@ -23,13 +23,12 @@ gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue
 }
 
 void TfmMain::WriteColor(const std::string& name, std::int32_t value) {
-    try {
+    WriteSilently([&] {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ColorsKey);
         registry.WriteInteger(name, value);
         registry.CloseKey();
-    } catch (const Exception&) {
-    }
+    });
 }
 
 void TfmMain::SetDoubleClickMute(bool value) {

@@ -128,6 +128,7 @@ void TfmMain::FormCreate() {
         }
         RangesSet = true;
     } catch (const std::exception&) {
+        // Activation fails silently: the ranges it did not set stay zero.
     }
 
     FWindow->SetBounds(FWindow->Left(), FWindow->Top(), 80, 134);

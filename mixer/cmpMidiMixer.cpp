@@ -22,6 +22,16 @@ MIXERCONTROLDETAILS_UNSIGNED* Room(std::array<MIXERCONTROLDETAILS_UNSIGNED, N>& 
     return wide.data();
 }
 
+// A discovery call whose result is not examined: a failure leaves its record as it was, zeroed,
+// so discovery finds no line there and says so in its own words.
+void Unexamined(MMRESULT) {}
+
+// A close whose result is not examined: the handle is given up either way, and a close runs
+// from a destructor or on the way out of a failure, where nothing more can be done.
+void CloseRegardless(HMIXER mixer) {
+    static_cast<void>(mixerClose(mixer));
+}
+
 } // namespace
 
 TMidiMixer::TMidiMixer(ui::IApplication& application)
@@ -81,7 +91,7 @@ void TMidiMixer::OpenMixer() {
     // A device whose discovery fails is closed again, so no driver keeps calling back.
     try {
         const auto object = reinterpret_cast<HMIXEROBJ>(FMixer);
-        mixerGetDevCapsA(reinterpret_cast<UINT_PTR>(FMixer), &FCaps, sizeof(FCaps));
+        Unexamined(mixerGetDevCapsA(reinterpret_cast<UINT_PTR>(FMixer), &FCaps, sizeof(FCaps)));
 
         bool speakersFound = false;
         for (DWORD i = 0; i < FCaps.cDestinations && !speakersFound; ++i) {
@@ -89,7 +99,8 @@ void TMidiMixer::OpenMixer() {
             FDestinationLine.cbStruct = sizeof(MIXERLINEA);
             FDestinationLine.dwDestination = i;
             FDestinationLine.dwSource = 0;
-            mixerGetLineInfoA(object, &FDestinationLine, MIXER_GETLINEINFOF_DESTINATION);
+            Unexamined(
+                mixerGetLineInfoA(object, &FDestinationLine, MIXER_GETLINEINFOF_DESTINATION));
             speakersFound =
                 FDestinationLine.dwComponentType == MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
         }
@@ -111,7 +122,7 @@ void TMidiMixer::OpenMixer() {
             FSourceLine.cbStruct = sizeof(MIXERLINEA);
             FSourceLine.dwDestination = FDestinationLine.dwDestination;
             FSourceLine.dwSource = j;
-            mixerGetLineInfoA(object, &FSourceLine, MIXER_GETLINEINFOF_SOURCE);
+            Unexamined(mixerGetLineInfoA(object, &FSourceLine, MIXER_GETLINEINFOF_SOURCE));
             synthesizerFound =
                 FSourceLine.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER;
         }
@@ -124,7 +135,7 @@ void TMidiMixer::OpenMixer() {
         ReadControl(mcMidiVolume, FSourceLine.cChannels);
         ReadControl(mcMidiMute, FSourceLine.cChannels);
     } catch (...) {
-        mixerClose(FMixer);
+        CloseRegardless(FMixer);
         FMixer = nullptr;
         throw;
     }
@@ -133,7 +144,7 @@ void TMidiMixer::OpenMixer() {
 
 void TMidiMixer::CloseMixer() {
     if (FActive && FMixer) {
-        mixerClose(FMixer);
+        CloseRegardless(FMixer);
         FMixer = nullptr;
     }
     FActive = false;

@@ -82,6 +82,7 @@ void TfmMain::RecallPreset(int n) {
                 }
             }
         } catch (const Exception&) {
+            // A fallback write that failed: the recall ends, silently, as recalls do.
         }
         registry.CloseKey();
     }

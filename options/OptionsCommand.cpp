@@ -55,14 +55,13 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
     FDefaultPopupMenuCommand = dialog.edLaunchPath.Text;
     FPopupMenuName = dialog.edLaunchName.Text;
     miMixer.Caption = FPopupMenuName;
-    try {
+    WriteSilently([&] {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
         registry.WriteString("DefaultPopupMenuCommand", FDefaultPopupMenuCommand);
         registry.WriteString("PopupMenuName", FPopupMenuName);
         registry.CloseKey();
-    } catch (const Exception&) {
-    }
+    });
     FReverse = dialog.Options(okReverse);
     FNormalizeBass = dialog.Options(okNormalizeBass);
     FNormalizeTreble = dialog.Options(okNormalizeTreble);
@@ -70,13 +69,11 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
     FNormalizeVolume = dialog.Options(okNormalizeVolume);
     for (int n = 1; n <= 4; ++n)
         FPresetNames[n] = dialog.edPresetName[n].Text;
-    for (int n = 1; n <= 4; ++n) {
-        try {
+    for (int n = 1; n <= 4; ++n)
+        WriteSilently([&] {
             reg::TRegistry registry(Registry);
             OpenMachineKey(registry, layout::PresetKey(n));
             registry.WriteString("Name", FPresetNames[n]);
             registry.CloseKey();
-        } catch (const Exception&) {
-        }
-    }
+        });
 }

@@ -152,14 +152,13 @@ void TfmOptions::FormCreate() {
 void TfmOptions::FormClose() {
     if (!SchemePathChanged && !OptionsPageChanged)
         return;
-    try {
+    WriteSilently([&] {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
         registry.WriteString("ColorSchemePath", SchemeFolder);
         registry.WriteInteger("OptionsPage", pcOptions.PageIndex);
         registry.CloseKey();
-    } catch (const Exception&) {
-    }
+    });
 }
 
 void TfmOptions::pcOptionsChange() {
