@@ -202,10 +202,9 @@ TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {
     EXPECT_EQ(silent.WaveOutGetNumDevs(), 0u) << "the default device does not answer";
 }
 
-// A table of the real library with one call answering an error.
+// A table of the real library with one call answering an error, and the mixer layer's error.
 struct TInjected {
-    const char* Operation;
-    MMRESULT Result;
+    const char* Message;
     void (*Break)(TAlsaApi& api);
 };
 
@@ -226,39 +225,77 @@ TEST_P(AlsaErrors, BecomeTheMixerLayersErrors) {
         mixer.SetStereoValue(mcMasterVolume, {100, 100});
         FAIL() << "no error";
     } catch (const EMMError& error) {
-        EXPECT_EQ(error.what(), std::string("Multimedia ") + MMErrorCategory(GetParam().Result) +
-                                    " Error " + std::to_string(GetParam().Result) + " - " +
-                                    MMErrorDescription(GetParam().Result) + " in " +
-                                    GetParam().Operation);
+        EXPECT_STREQ(error.what(), GetParam().Message);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, AlsaErrors,
-    testing::Values(TInjected{"mixerOpen", MMSYSERR_NODRIVER,
-                              [](TAlsaApi& a) {
-                                  a.mixer_attach = [](snd_mixer_t*, const char*) {
-                                      return -ENODEV;
-                                  };
-                              }},
-                    TInjected{"mixerOpen", MMSYSERR_ALLOCATED,
-                              [](TAlsaApi& a) {
-                                  a.mixer_load = [](snd_mixer_t*) {
-                                      return -EBUSY;
-                                  };
-                              }},
-                    TInjected{"mixerOpen", MMSYSERR_NOMEM,
-                              [](TAlsaApi& a) {
-                                  a.mixer_open = [](snd_mixer_t**, int) {
-                                      return -ENOMEM;
-                                  };
-                              }},
-                    TInjected{"mixerSetControlDetails", MMSYSERR_ERROR, [](TAlsaApi& a) {
-                                  a.selem_set_playback_volume =
-                                      [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t, long) {
-                                          return -EIO;
-                                      };
-                              }}));
+    testing::Values(
+        TInjected{"Multimedia System Error 6 - No device driver present in mixerOpen",
+                  [](TAlsaApi& a) {
+                      a.mixer_attach = [](snd_mixer_t*, const char*) {
+                          return -ENODEV;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 4 - Device already allocated in mixerOpen",
+                  [](TAlsaApi& a) {
+                      a.mixer_load = [](snd_mixer_t*) {
+                          return -EBUSY;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 7 - Memory allocation error in mixerOpen",
+                  [](TAlsaApi& a) {
+                      a.mixer_open = [](snd_mixer_t**, int) {
+                          return -ENOMEM;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 1 - Unspecified error in mixerSetControlDetails",
+                  [](TAlsaApi& a) {
+                      a.selem_set_playback_volume = [](snd_mixer_elem_t*,
+                                                       snd_mixer_selem_channel_id_t, long) {
+                          return -EIO;
+                      };
+                  }},
+        // Every read of a value is checked, on each of its paths.
+        TInjected{"Multimedia System Error 1 - Unspecified error in mixerGetControlDetails",
+                  [](TAlsaApi& a) {
+                      a.selem_get_playback_switch = [](snd_mixer_elem_t*,
+                                                       snd_mixer_selem_channel_id_t, int*) {
+                          return -EIO;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 6 - No device driver present in mixerGetControlDetails",
+                  [](TAlsaApi& a) {
+                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long* min, long* max) {
+                          *min = -6000;
+                          *max = 0;
+                          return 0;
+                      };
+                      a.selem_get_playback_dB = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
+                                                   long*) {
+                          return -ENODEV;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 1 - Unspecified error in mixerGetControlDetails",
+                  [](TAlsaApi& a) {
+                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+                          return -ENXIO;
+                      };
+                      a.selem_get_playback_volume_range = [](snd_mixer_elem_t*, long*, long*) {
+                          return -EIO;
+                      };
+                  }},
+        TInjected{"Multimedia System Error 11 - Invalid parameter passed in mixerGetControlDetails",
+                  [](TAlsaApi& a) {
+                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+                          return -ENXIO;
+                      };
+                      a.selem_get_playback_volume = [](snd_mixer_elem_t*,
+                                                       snd_mixer_selem_channel_id_t, long*) {
+                          return -EINVAL;
+                      };
+                  }}));
 
 TEST(PerceivedVolume, RunsFromTheFloorToTheTopAndBack) {
     EXPECT_EQ(PerceivedFromDecibels(-60, -60, 0), 0);

@@ -149,6 +149,23 @@ TEST_F(PluginCard, AnotherProcessChangesTheCardAndTheCacheFollows) {
         << "only what changed is reported";
 }
 
+TEST_F(PluginCard, AnElementThatGoesAwayIsReportedOnceAndTheCardComesBack) {
+    auto mixer = Activated();
+    Application.WaitForEvents(50);
+    WriteState(
+        {"0 80 80", "1 1 1", "2 200 200", "3 10 10", "4 10 10", "5 20 20", "6 1 1", "removed 3"});
+    EXPECT_TRUE(Until([&] { return !Card->Connected(); })) << "the bass element went away";
+    Application.ProcessMessages();
+    EXPECT_EQ(
+        Application.ErrorBoxes,
+        (std::vector<std::string>{
+            "Multimedia System Error 6 - No device driver present in mixerGetControlDetails"}));
+    EXPECT_EQ(Card->RetryDelay(), 500u);
+    Application.Advance(500);
+    EXPECT_TRUE(Card->Connected()) << "opened again, with what the card has now";
+    EXPECT_EQ(Application.ErrorBoxes.size(), 1u);
+}
+
 TEST_F(PluginCard, TheAppletShowsTheToneControlsAndWritesThem) {
     reg::TMemoryRegistryStore store;
     Application.SetTitle("Kestrelwave");

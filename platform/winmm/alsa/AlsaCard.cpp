@@ -18,6 +18,11 @@ constexpr unsigned LastRetry = 16000;
 constexpr DWORD SpeakersLine = 0xFFFF0000;
 constexpr DWORD SynthesizerLine = 0x00010000;
 
+// The synthesizer source's controls; all others belong to the speakers line.
+bool OnSynthesizerLine(DWORD controlId) {
+    return controlId == acSynthVolume || controlId == acSynthMute;
+}
+
 bool NameIs(const char* name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(),
                        [name](const char* n) { return std::strcmp(name, n) == 0; });
@@ -269,34 +274,44 @@ bool TAlsaCard::KnownHandle(HMIXEROBJ object) const {
     return FHandles.count(reinterpret_cast<std::uintptr_t>(object)) != 0;
 }
 
-std::int32_t TAlsaCard::ReadValue(const TControl& control, int channel) const {
+int TAlsaCard::ReadValue(const TControl& control, int channel, std::int32_t& value) const {
     snd_mixer_elem_t* e = control.Element;
     const auto c = static_cast<snd_mixer_selem_channel_id_t>(channel);
+    int error = 0;
     if (control.Switch) {
         int on = 1;
-        A.selem_get_playback_switch(e, c, &on);
-        return on ? 0 : 1;
+        if ((error = A.selem_get_playback_switch(e, c, &on)) < 0)
+            return error;
+        value = on ? 0 : 1;
+        return 0;
     }
-    long min = 0, max = 0, minDb = 0, maxDb = 0;
+    // An element without a dB range is read on its raw range instead.
+    long minDb = 0, maxDb = 0;
     if (A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
         long db = minDb;
-        if (A.selem_get_playback_dB(e, c, &db) == 0)
-            return static_cast<std::int32_t>(std::lround(
-                Full * PerceivedFromDecibels(db / 100.0, minDb / 100.0, maxDb / 100.0)));
-    }
-    A.selem_get_playback_volume_range(e, &min, &max);
-    long value = min;
-    A.selem_get_playback_volume(e, c, &value);
-    if (max <= min)
+        if ((error = A.selem_get_playback_dB(e, c, &db)) < 0)
+            return error;
+        value = static_cast<std::int32_t>(
+            std::lround(Full * PerceivedFromDecibels(db / 100.0, minDb / 100.0, maxDb / 100.0)));
         return 0;
-    return static_cast<std::int32_t>(std::lround(double(value - min) * Full / double(max - min)));
+    }
+    long min = 0, max = 0, raw = 0;
+    if ((error = A.selem_get_playback_volume_range(e, &min, &max)) < 0 ||
+        (error = A.selem_get_playback_volume(e, c, &raw)) < 0)
+        return error;
+    value =
+        max <= min
+            ? 0
+            : static_cast<std::int32_t>(std::lround(double(raw - min) * Full / double(max - min)));
+    return 0;
 }
 
 int TAlsaCard::WriteValue(const TControl& control, int channel, std::int32_t value) {
     snd_mixer_elem_t* e = control.Element;
     const auto c = static_cast<snd_mixer_selem_channel_id_t>(channel);
     long min = 0, max = 0, minDb = 0, maxDb = 0;
-    A.selem_get_playback_volume_range(e, &min, &max);
+    if (const int error = A.selem_get_playback_volume_range(e, &min, &max); error < 0)
+        return error;
     if (value > 0 && A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
         const double db = DecibelsFromPerceived(value / double(Full), minDb / 100.0, maxDb / 100.0);
         return A.selem_set_playback_dB(e, c, std::lround(db * 100), 1);
@@ -405,9 +420,8 @@ MMRESULT TAlsaCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInf
     pmxl->cChannels = LineChannels(source);
     pmxl->cConnections = source ? 0 : 1;
     pmxl->cControls = static_cast<DWORD>(
-        std::count_if(FControls.begin(), FControls.end(), [source](const TControl& c) {
-            return (c.Id == acSynthVolume || c.Id == acSynthMute) == source;
-        }));
+        std::count_if(FControls.begin(), FControls.end(),
+                      [source](const TControl& c) { return OnSynthesizerLine(c.Id) == source; }));
     const char* name = source ? "Synth" : "Master";
     std::strncpy(pmxl->szShortName, name, MIXER_SHORT_NAME_CHARS - 1);
     std::strncpy(pmxl->szName, name, MIXER_LONG_NAME_CHARS - 1);
@@ -430,7 +444,7 @@ MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
         return MIXERR_INVALLINE;
     const bool source = pmxlc->dwLineID == SynthesizerLine;
     for (const TControl& control : FControls) {
-        const bool onSource = control.Id == acSynthVolume || control.Id == acSynthMute;
+        const bool onSource = OnSynthesizerLine(control.Id);
         if (onSource != source || control.Type != pmxlc->dwControlType)
             continue;
         MIXERCONTROLA& record = pmxlc->pamxctrl[0];
@@ -469,9 +483,14 @@ MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
         return result;
     auto* values = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     const DWORD channels = Channels(control->Element);
-    for (DWORD c = 0; c < pmxcd->cChannels; ++c)
-        values[c].dwValue =
-            static_cast<DWORD>(ReadValue(*control, static_cast<int>(std::min(c, channels - 1))));
+    for (DWORD c = 0; c < pmxcd->cChannels; ++c) {
+        std::int32_t value = 0;
+        if (const int error =
+                ReadValue(*control, static_cast<int>(std::min(c, channels - 1)), value);
+            error < 0)
+            return ResultOfAlsaError(error);
+        values[c].dwValue = static_cast<DWORD>(value);
+    }
     return MMSYSERR_NOERROR;
 }
 

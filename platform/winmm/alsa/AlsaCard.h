@@ -78,7 +78,8 @@ private:
     DWORD Channels(snd_mixer_elem_t* element) const;
     DWORD LineChannels(bool source) const;
     bool KnownHandle(HMIXEROBJ object) const;
-    std::int32_t ReadValue(const TControl& control, int channel) const;
+    // A control's value on one channel; a library error code when the read fails.
+    int ReadValue(const TControl& control, int channel, std::int32_t& value) const;
     int WriteValue(const TControl& control, int channel, std::int32_t value);
     int WriteAll(const TControl& control, std::int32_t value);
 

@@ -1,7 +1,8 @@
 // Test equipment: an ALSA control device in user space, as an external control plugin, that
 // presents a card with a stereo Master (a dB range and a switch), PCM, mono Bass and Treble,
 // and a Synth volume with its switch. Its values live in a state file, so that another process
-// can change them; a change of the file raises the events of the elements that changed.
+// can change them; a change of the file raises the events of the elements that changed, and a
+// line "removed N" in it raises the removal of element N, as a card that loses a control does.
 //
 // Configured as:  ctl_type.NAME { lib "/path/libasound_module_ctl_NAME.so" }
 //                 ctl.DEVICE { type NAME state "/path/to/state" }
@@ -52,7 +53,9 @@ struct TCard {
     std::string StatePath;
     std::string StateName;
     TValues Values{};
-    std::deque<int> Pending; // elements whose change is yet to be read as an event
+    std::deque<int> Pending; // elements whose change is yet to be read as an event, or, as -1 - N,
+                             // whose removal is
+    std::array<bool, Elements.size()> Removed{};
     int Notify = -1;
 };
 
@@ -68,7 +71,7 @@ TValues Defaults() {
     return values;
 }
 
-bool Load(TCard& card, TValues& values) {
+bool Load(TCard& card, TValues& values, std::array<bool, Elements.size()>* removed = nullptr) {
     std::ifstream file(card.StatePath);
     if (!file)
         return false;
@@ -76,6 +79,14 @@ bool Load(TCard& card, TValues& values) {
     std::string line;
     while (std::getline(file, line)) {
         std::istringstream fields(line);
+        if (line.rfind("removed ", 0) == 0) {
+            std::string word;
+            int index = -1;
+            if (removed && fields >> word >> index && index >= 0 &&
+                index < static_cast<int>(Elements.size()))
+                (*removed)[index] = true;
+            continue;
+        }
         int index = -1;
         long first = 0, second = 0;
         if (fields >> index >> first && index >= 0 && index < static_cast<int>(Elements.size())) {
@@ -110,12 +121,17 @@ void Refresh(TCard& card) {
         }
     }
     TValues values;
-    if (!touched || !Load(card, values))
+    std::array<bool, Elements.size()> removed = card.Removed;
+    if (!touched || !Load(card, values, &removed))
         return;
-    for (std::size_t i = 0; i < Elements.size(); ++i)
-        if (values[i] != card.Values[i])
+    for (std::size_t i = 0; i < Elements.size(); ++i) {
+        if (removed[i] && !card.Removed[i])
+            card.Pending.push_back(-1 - static_cast<int>(i));
+        else if (values[i] != card.Values[i])
             card.Pending.push_back(static_cast<int>(i));
+    }
     card.Values = values;
+    card.Removed = removed;
 }
 
 TCard& CardOf(snd_ctl_ext_t* ext) {
@@ -200,11 +216,12 @@ int ReadEvent(snd_ctl_ext_t* ext, snd_ctl_elem_id_t* id, unsigned int* mask) {
         Refresh(card);
     if (card.Pending.empty())
         return -EAGAIN;
-    const int index = card.Pending.front();
+    const int pending = card.Pending.front();
     card.Pending.pop_front();
+    const int index = pending < 0 ? -1 - pending : pending;
     snd_ctl_elem_id_set_interface(id, SND_CTL_ELEM_IFACE_MIXER);
     snd_ctl_elem_id_set_name(id, Elements[index].Name);
-    *mask = SND_CTL_EVENT_MASK_VALUE;
+    *mask = pending < 0 ? SND_CTL_EVENT_MASK_REMOVE : SND_CTL_EVENT_MASK_VALUE;
     return 1;
 }
 
