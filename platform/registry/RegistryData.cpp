@@ -37,15 +37,22 @@ TRegKey* TRegistryData::Find(const std::string& path) {
 }
 
 TRegKey& TRegistryData::Create(const std::string& path) {
-    // Parents first, below the hive itself, so that an export lists every level.
-    for (std::size_t cut = path.find('\\'); cut != std::string::npos;
-         cut = path.find('\\', cut + 1)) {
-        const std::string parent = path.substr(0, cut);
-        if (parent.find('\\') != std::string::npos && !Find(parent))
-            FKeys.try_emplace(FoldCase(parent), parent);
+    const std::string folded = FoldCase(path);
+    if (auto key = FKeys.find(folded); key != FKeys.end())
+        return key->second;
+    // Parents first, below the hive itself, so that an export lists every level. A key that
+    // exists has all of its parents, so the walk up stops at the first parent found.
+    std::vector<std::size_t> missing;
+    const std::size_t hive = path.find('\\');
+    for (std::size_t cut = path.rfind('\\'); cut != std::string::npos && cut > hive;
+         cut = path.rfind('\\', cut - 1)) {
+        if (FKeys.find(std::string_view(folded).substr(0, cut)) != FKeys.end())
+            break;
+        missing.push_back(cut);
     }
-    auto [key, added] = FKeys.try_emplace(FoldCase(path), path);
-    return key->second;
+    for (auto cut = missing.rbegin(); cut != missing.rend(); ++cut)
+        FKeys.try_emplace(folded.substr(0, *cut), path.substr(0, *cut));
+    return FKeys.try_emplace(folded, path).first->second;
 }
 
 } // namespace reg

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -64,11 +65,11 @@ public:
     // Makes the key and every missing parent; returns the key.
     TRegKey& Create(const std::string& path);
     // The keys in the order of their folded paths, as an export lists them.
-    const std::map<std::string, TRegKey>& Keys() const { return FKeys; }
+    const std::map<std::string, TRegKey, std::less<>>& Keys() const { return FKeys; }
     bool operator==(const TRegistryData&) const = default;
 
 private:
-    std::map<std::string, TRegKey> FKeys; // by folded path
+    std::map<std::string, TRegKey, std::less<>> FKeys; // by folded path
 };
 
 } // namespace reg
