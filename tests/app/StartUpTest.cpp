@@ -92,8 +92,8 @@ TEST_F(AppletTest, TheNextStartComesBackWhereTheWindowWasLeft) {
 }
 
 struct TPlacementCase {
-    std::int32_t Stored;
-    int Left;
+    std::int32_t Stored; // as X and as Y
+    int Left, Top;
 };
 
 class Placement : public AppletTest, public testing::WithParamInterface<TPlacementCase> {};
@@ -103,16 +103,18 @@ TEST_P(Placement, KeepsTheWindowFromLeavingTheScreenEntirely) {
     SetProgramValue("Y", TRegValue::Dword(static_cast<std::uint32_t>(GetParam().Stored)));
     Start();
     EXPECT_EQ(Window().Left(), GetParam().Left);
-    const int top = GetParam().Stored > 1080 ? 1080 - 134
-                    : GetParam().Stored < 0  ? 0
-                                             : GetParam().Stored;
-    EXPECT_EQ(Window().Top(), top);
+    EXPECT_EQ(Window().Top(), GetParam().Top);
 }
 
+// The screen is 1920 x 1080 and the window 80 x 134: an edge beyond the screen comes back to
+// the screen's far side less the window, one that only crosses it stays.
 INSTANTIATE_TEST_SUITE_P(Edges, Placement,
-                         testing::Values(TPlacementCase{-20, 0}, TPlacementCase{0, 0},
-                                         TPlacementCase{1921, 1840}, TPlacementCase{1920, 1920},
-                                         TPlacementCase{1910, 1910}, TPlacementCase{700, 700}));
+                         testing::Values(TPlacementCase{-20, 0, 0}, TPlacementCase{0, 0, 0},
+                                         TPlacementCase{1921, 1840, 946},
+                                         TPlacementCase{1920, 1920, 946},
+                                         TPlacementCase{1910, 1910, 946},
+                                         TPlacementCase{1080, 1080, 1080},
+                                         TPlacementCase{700, 700, 700}));
 
 TEST_F(AppletTest, WithoutAWorkAreaTheWindowGoesToTheScreensCorner) {
     Application.HasWorkArea = false;

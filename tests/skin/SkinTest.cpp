@@ -107,6 +107,20 @@ TEST_F(Skin, MutingFromOutsideDimsTheDialAndBarsUnderTheKnobsAndSaysSo) {
     EXPECT_EQ(Application.TrayIcon()->Image, form.ilOriginal.Image(0));
 }
 
+TEST_F(Skin, TheIndicatorShowsTheGoldenPicturesOfItsTexts) {
+    TfmMain& form = Start();
+    struct TGolden {
+        const char* Text;
+        const char* Picture;
+    };
+    for (const TGolden g : {TGolden{"Volume 69", "volume-69"}, TGolden{"Muted", "muted"},
+                            TGolden{"Treble -14 @B", "treble-minus-14"}}) {
+        form.DrawIndicatorText(g.Text);
+        EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), Golden(form, g.Picture))
+            << g.Text;
+    }
+}
+
 TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
     TfmMain& form = Start();
     const gdi::TBitmap24 before = form.imBuffer;
