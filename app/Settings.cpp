@@ -8,7 +8,7 @@ void TfmMain::LoadPresetNames() {
     for (int n = 1; n <= 4; ++n) {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::PresetKey(n));
-        FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));
+        FPresetNames[n] = ReadStringOr(registry, layout::PresetName, layout::DefaultPresetName(n));
         CloseAfterReading(registry);
     }
 }
@@ -37,7 +37,7 @@ void TfmMain::SetDoubleClickMute(bool value) {
     FDoubleClickMute = value;
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool("FDoubleClickMute", value);
+    registry.WriteBool(layout::Option(okDoubleClickMute).Name, value);
     registry.CloseKey();
 }
 
@@ -51,7 +51,7 @@ void TfmMain::SetShowTooltips(bool value) {
     Application.SetShowHint(value);
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool("FShowTooltips", value);
+    registry.WriteBool(layout::Option(okShowTooltips).Name, value);
     registry.CloseKey();
 }
 
@@ -66,7 +66,7 @@ void TfmMain::SetAlwaysOnTop(bool value) {
     FWindow->Repaint();
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool("FAlwaysOnTop", value);
+    registry.WriteBool(layout::Option(okAlwaysOnTop).Name, value);
     registry.CloseKey();
 }
 
@@ -76,7 +76,7 @@ void TfmMain::SetTrayIconOriginal(std::int32_t value) {
     FTrayIconOriginal = value;
     if (!FMuted)
         ShowNormalTrayIcon();
-    WriteColor("FTrayIconOriginal", value);
+    WriteColor(layout::TrayIconOriginal, value);
 }
 
 void TfmMain::SetTrayIconMuted(std::int32_t value) {
@@ -85,23 +85,16 @@ void TfmMain::SetTrayIconMuted(std::int32_t value) {
     FTrayIconMuted = value;
     if (FMuted)
         ShowMutedTrayIcon();
-    WriteColor("FTrayIconMuted", value);
+    WriteColor(layout::TrayIconMuted, value);
 }
 
 void TfmMain::ExitSave() {
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteInteger("X", FWindow->Left());
-    registry.WriteInteger("Y", FWindow->Top());
-    registry.WriteBool("FAlwaysOnTop", FAlwaysOnTop);
-    registry.WriteBool("FHideIfNotInUse", FHideIfNotInUse);
-    registry.WriteBool("FMinimizeInTray", FMinimizeInTray);
-    registry.WriteBool("FDoubleClickMute", FDoubleClickMute);
-    registry.WriteBool("FReverse", FReverse);
-    registry.WriteBool("FNormalizeBass", FNormalizeBass);
-    registry.WriteBool("FNormalizeTreble", FNormalizeTreble);
-    registry.WriteBool("FNormalizeBalance", FNormalizeBalance);
-    registry.WriteBool("FNormalizeVolume", FNormalizeVolume);
-    registry.WriteBool("FStartMinimized", FStartMinimized);
+    registry.WriteInteger(layout::WindowLeft, FWindow->Left());
+    registry.WriteInteger(layout::WindowTop, FWindow->Top());
+    for (const layout::TOptionSetting& option : layout::OptionSettings)
+        if (option.SavedAtExit)
+            registry.WriteBool(option.Name, this->*option.Field);
     registry.CloseKey();
 }

@@ -26,7 +26,7 @@ void TfmMain::FormCreate() {
         unsigned interval = layout::DefaultDoubleClickSpeed;
         if (registry.OpenKey(layout::MouseKey, false)) {
             const std::int32_t stored = ReadOr<std::int32_t>(
-                interval, [&] { return registry.ReadInteger("DoubleClickSpeed"); });
+                interval, [&] { return registry.ReadInteger(layout::DoubleClickSpeed); });
             // No interval, or one beyond a timer's range, would leave the tray without clicks:
             // the desktop's own interval stands in; the stored value is left as it is.
             interval = stored > 0 ? static_cast<unsigned>(stored) : Application.DoubleClickTime();
@@ -39,13 +39,15 @@ void TfmMain::FormCreate() {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
         FDefaultPopupMenuCommand =
-            ReadStringOr(registry, "DefaultPopupMenuCommand", layout::DefaultPopupMenuCommand);
-        FPopupMenuName = ReadStringOr(registry, "PopupMenuName", layout::DefaultPopupMenuName);
+            ReadStringOr(registry, layout::PopupMenuCommand, layout::DefaultPopupMenuCommand);
+        FPopupMenuName =
+            ReadStringOr(registry, layout::PopupMenuName, layout::DefaultPopupMenuName);
         miMixer.Caption = FPopupMenuName;
         CloseAfterReading(registry);
         registry.OpenKey(layout::ColorsKey, true);
-        FTrayIconOriginal = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconOriginal"); });
-        FTrayIconMuted = ReadOr(0, [&] { return registry.ReadInteger("FTrayIconMuted"); });
+        FTrayIconOriginal =
+            ReadOr(0, [&] { return registry.ReadInteger(layout::TrayIconOriginal); });
+        FTrayIconMuted = ReadOr(0, [&] { return registry.ReadInteger(layout::TrayIconMuted); });
         CloseAfterReading(registry);
     }
 
@@ -72,35 +74,26 @@ void TfmMain::FormCreate() {
     {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
-        auto readBool = [&](const char* name, bool fallback) {
-            return ReadOr(fallback, [&] { return registry.ReadBool(name); });
-        };
-        FStartMinimized = readBool("FStartMinimized", false);
-        FAlwaysOnTop = readBool("FAlwaysOnTop", true);
+        for (const layout::TOptionSetting& option : layout::OptionSettings) {
+            const bool value =
+                option.ReadAtStart
+                    ? ReadOr(option.Default, [&] { return registry.ReadBool(option.Name); })
+                    : option.Default;
+            if (option.Field)
+                this->*option.Field = value;
+            else
+                Application.SetShowHint(value);
+        }
         FWindow->SetStayOnTop(FAlwaysOnTop);
-        FHideIfNotInUse = readBool("FHideIfNotInUse", false);
-        FMinimizeInTray = true;
-        Application.SetShowHint(readBool("FShowTooltips", false));
-        FDoubleClickMute = readBool("FDoubleClickMute", false);
-        FReverse = readBool("FReverse", false);
-        FNormalizeBass = readBool("FNormalizeBass", true);
-        FNormalizeTreble = readBool("FNormalizeTreble", true);
-        FNormalizeBalance = readBool("FNormalizeBalance", true);
-        FNormalizeVolume = readBool("FNormalizeVolume", true);
         CloseAfterReading(registry);
     }
 
-    FBkgColor = ReadColor("FBkgColor", layout::DefaultBkgColor);
-    FPresetsColor = ReadColor("FPresetsColor", layout::DefaultPresetsColor);
-    FSliderColor = ReadColor("FSliderColor", layout::DefaultSliderColor);
-    FHighColor = ReadColor("FHighColor", layout::DefaultHighColor);
-    FMidColor = ReadColor("FMidColor", layout::DefaultMidColor);
-    FLowColor = ReadColor("FLowColor", layout::DefaultLowColor);
-    FIndicatorBkgColor = ReadColor("FIndicatorBkgColor", layout::DefaultIndicatorBkgColor);
-    FIndicatorFrgColor = ReadColor("FIndicatorFrgColor", layout::DefaultIndicatorFrgColor);
-
-    Prepare({FBkgColor, FPresetsColor, FSliderColor, FHighColor, FMidColor, FLowColor,
-             FIndicatorBkgColor, FIndicatorFrgColor});
+    TSkinColours colors{};
+    for (int role = 0; role < ColourRoles; ++role) {
+        const layout::TColorSetting& color = layout::ColorSettings[role];
+        colors[role] = this->*color.Field = ReadColor(color.Name, color.Default);
+    }
+    Prepare(colors);
 
     StoreMode = false;
 
@@ -156,8 +149,8 @@ void TfmMain::PlaceWindow() {
         return edge;
     };
     const int width = FWindow->Width(), height = FWindow->Height();
-    const int left = place("X", workArea.Right, Application.ScreenWidth(), width);
-    const int top = place("Y", workArea.Bottom, Application.ScreenHeight(), height);
+    const int left = place(layout::WindowLeft, workArea.Right, Application.ScreenWidth(), width);
+    const int top = place(layout::WindowTop, workArea.Bottom, Application.ScreenHeight(), height);
     FWindow->SetBounds(left, top, width, height);
     CloseAfterReading(registry);
 }

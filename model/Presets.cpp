@@ -12,19 +12,21 @@ void TfmMain::StorePreset(int n) {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::PresetKey(n));
         try {
-            registry.WriteString("Name", FPresetNames[n]);
+            registry.WriteString(layout::PresetName, FPresetNames[n]);
             if (Has(mcTreble))
-                registry.WriteInteger("Treble", Mixer->GetControlValue(mcTreble, 0));
+                registry.WriteInteger(layout::PresetTreble, Mixer->GetControlValue(mcTreble, 0));
             if (Has(mcBass))
-                registry.WriteInteger("Bass", Mixer->GetControlValue(mcBass, 0));
+                registry.WriteInteger(layout::PresetBass, Mixer->GetControlValue(mcBass, 0));
             if (Has(mcMasterVolume)) {
-                registry.WriteInteger("RightVolume", Mixer->GetControlValue(mcMasterVolume, 1));
-                registry.WriteInteger("LeftVolume", Mixer->GetControlValue(mcMasterVolume, 0));
+                registry.WriteInteger(layout::PresetRightVolume,
+                                      Mixer->GetControlValue(mcMasterVolume, 1));
+                registry.WriteInteger(layout::PresetLeftVolume,
+                                      Mixer->GetControlValue(mcMasterVolume, 0));
             }
             // 1 for sound on, as every stored preset has it.
             if (Has(mcMasterMute))
-                registry.WriteBool("Mute", Mixer->GetControlValue(mcMasterMute, 0) ==
-                                               Mixer->ControlMin(mcMasterMute));
+                registry.WriteBool(layout::PresetMute, Mixer->GetControlValue(mcMasterMute, 0) ==
+                                                           Mixer->ControlMin(mcMasterMute));
             registry.CloseKey();
         } catch (const Exception&) {
             stored = false;
@@ -41,29 +43,32 @@ void TfmMain::RecallPreset(int n) {
         OpenMachineKey(registry, layout::PresetKey(n));
         // Each value falls back on its own; a fallback that fails ends the recall of values.
         try {
-            FPresetNames[n] = ReadStringOr(registry, "Name", layout::DefaultPresetName(n));
+            FPresetNames[n] =
+                ReadStringOr(registry, layout::PresetName, layout::DefaultPresetName(n));
             DrawIndicatorText(FPresetNames[n]);
             auto middle = [](std::uint16_t max, std::uint16_t min) {
                 return (static_cast<std::int32_t>(max) + min) / 2;
             };
             if (Has(mcTreble)) {
                 try {
-                    Mixer->SetControlValue(mcTreble, 0, registry.ReadInteger("Treble"));
+                    Mixer->SetControlValue(mcTreble, 0, registry.ReadInteger(layout::PresetTreble));
                 } catch (const Exception&) {
                     Mixer->SetControlValue(mcTreble, 0, middle(TrebleMax, TrebleMin));
                 }
             }
             if (Has(mcBass)) {
                 try {
-                    Mixer->SetControlValue(mcBass, 0, registry.ReadInteger("Bass"));
+                    Mixer->SetControlValue(mcBass, 0, registry.ReadInteger(layout::PresetBass));
                 } catch (const Exception&) {
                     Mixer->SetControlValue(mcBass, 0, middle(BassMax, BassMin));
                 }
             }
             if (Has(mcMasterVolume)) {
                 try {
-                    Mixer->SetControlValue(mcMasterVolume, 1, registry.ReadInteger("RightVolume"));
-                    Mixer->SetControlValue(mcMasterVolume, 0, registry.ReadInteger("LeftVolume"));
+                    Mixer->SetControlValue(mcMasterVolume, 1,
+                                           registry.ReadInteger(layout::PresetRightVolume));
+                    Mixer->SetControlValue(mcMasterVolume, 0,
+                                           registry.ReadInteger(layout::PresetLeftVolume));
                 } catch (const Exception&) {
                     const std::int32_t m = middle(VolumeMax, VolumeMin);
                     Mixer->SetControlValue(mcMasterVolume, 1, m);
@@ -74,7 +79,7 @@ void TfmMain::RecallPreset(int n) {
                 const std::int32_t soundOn = Mixer->ControlMin(mcMasterMute);
                 try {
                     Mixer->SetControlValue(mcMasterMute, 0,
-                                           registry.ReadInteger("Mute") != 0
+                                           registry.ReadInteger(layout::PresetMute) != 0
                                                ? soundOn
                                                : Mixer->ControlMax(mcMasterMute));
                 } catch (const Exception&) {

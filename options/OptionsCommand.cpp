@@ -8,24 +8,16 @@
 
 void TfmMain::miOptionsClick() {
     TfmOptions dialog(*this);
-    dialog.SetBkgColor(FBkgColor);
-    dialog.SetPresetsColor(FPresetsColor);
-    dialog.SetSliderColor(FSliderColor);
-    dialog.SetHighColor(FHighColor);
-    dialog.SetMidColor(FMidColor);
-    dialog.SetLowColor(FLowColor);
-    dialog.SetIndicatorBkgColor(FIndicatorBkgColor);
-    dialog.SetIndicatorFrgColor(FIndicatorFrgColor);
+    for (const layout::TColorSetting& color : layout::ColorSettings)
+        (dialog.*color.Swatch).Color = this->*color.Field;
     dialog.SetTrayIconOriginal(FTrayIconOriginal);
     dialog.SetTrayIconMuted(FTrayIconMuted);
     // The launch edits first: their change event selects "Launch", then the option decides.
     dialog.edLaunchPath.SetText(FDefaultPopupMenuCommand);
     dialog.edLaunchName.SetText(FPopupMenuName);
-    const bool values[] = {FAlwaysOnTop,      FHideIfNotInUse, FMinimizeInTray, GetShowTooltips(),
-                           FDoubleClickMute,  FReverse,        FNormalizeBass,  FNormalizeTreble,
-                           FNormalizeBalance, FNormalizeVolume};
-    for (int kind = okAlwaysOnTop; kind <= okNormalizeVolume; ++kind)
-        dialog.SetOptions(kind, values[kind]);
+    for (const layout::TOptionSetting& option : layout::OptionSettings)
+        if (option.Kind >= 0)
+            dialog.SetOptions(option.Kind, option.Field ? this->*option.Field : GetShowTooltips());
     for (int n = 1; n <= 4; ++n)
         dialog.edPresetName[n].SetText(FPresetNames[n]);
 
@@ -37,43 +29,36 @@ void TfmMain::miOptionsClick() {
 }
 
 void TfmMain::ApplyOptions(TfmOptions& dialog) {
-    SetBkgColor(dialog.BkgColor());
-    SetPresetsColor(dialog.PresetsColor());
-    SetSliderColor(dialog.SliderColor());
-    SetHighColor(dialog.HighColor());
-    SetMidColor(dialog.MidColor());
-    SetLowColor(dialog.LowColor());
-    SetIndicatorBkgColor(dialog.IndicatorBkgColor());
-    SetIndicatorFrgColor(dialog.IndicatorFrgColor());
+    for (const layout::TColorSetting& color : layout::ColorSettings)
+        (this->*color.Set)((dialog.*color.Swatch).Color);
     SetTrayIconOriginal(dialog.TrayIconOriginal());
     SetTrayIconMuted(dialog.TrayIconMuted());
-    SetAlwaysOnTop(dialog.Options(okAlwaysOnTop));
-    FHideIfNotInUse = dialog.Options(okHideIfNotInUse);
-    FMinimizeInTray = dialog.Options(okMinimizeInTray);
-    SetShowTooltips(dialog.Options(okShowTooltips));
-    SetDoubleClickMute(dialog.Options(okDoubleClickMute));
+    // Through the setter where setting does more than change the field.
+    for (const layout::TOptionSetting& option : layout::OptionSettings) {
+        if (option.Kind < 0)
+            continue;
+        if (option.Set)
+            (this->*option.Set)(dialog.Options(option.Kind));
+        else
+            this->*option.Field = dialog.Options(option.Kind);
+    }
     FDefaultPopupMenuCommand = dialog.edLaunchPath.Text;
     FPopupMenuName = dialog.edLaunchName.Text;
     miMixer.Caption = FPopupMenuName;
     WriteSilently([&] {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
-        registry.WriteString("DefaultPopupMenuCommand", FDefaultPopupMenuCommand);
-        registry.WriteString("PopupMenuName", FPopupMenuName);
+        registry.WriteString(layout::PopupMenuCommand, FDefaultPopupMenuCommand);
+        registry.WriteString(layout::PopupMenuName, FPopupMenuName);
         registry.CloseKey();
     });
-    FReverse = dialog.Options(okReverse);
-    FNormalizeBass = dialog.Options(okNormalizeBass);
-    FNormalizeTreble = dialog.Options(okNormalizeTreble);
-    FNormalizeBalance = dialog.Options(okNormalizeBalance);
-    FNormalizeVolume = dialog.Options(okNormalizeVolume);
     for (int n = 1; n <= 4; ++n)
         FPresetNames[n] = dialog.edPresetName[n].Text;
     for (int n = 1; n <= 4; ++n)
         WriteSilently([&] {
             reg::TRegistry registry(Registry);
             OpenMachineKey(registry, layout::PresetKey(n));
-            registry.WriteString("Name", FPresetNames[n]);
+            registry.WriteString(layout::PresetName, FPresetNames[n]);
             registry.CloseKey();
         });
 }

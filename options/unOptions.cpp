@@ -136,9 +136,9 @@ void TfmOptions::FormCreate() {
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
     try {
-        const std::string folder = registry.ReadString("ColorSchemePath");
+        const std::string folder = registry.ReadString(layout::ColorSchemePath);
         OpenDialog1.InitialDir = SaveDialog1.InitialDir = folder;
-        const std::int32_t page = registry.ReadInteger("OptionsPage");
+        const std::int32_t page = registry.ReadInteger(layout::OptionsPage);
         if (page >= 0 && page <= 2)
             pcOptions.PageIndex = page;
     } catch (const Exception&) {
@@ -155,8 +155,8 @@ void TfmOptions::FormClose() {
     WriteSilently([&] {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
-        registry.WriteString("ColorSchemePath", SchemeFolder);
-        registry.WriteInteger("OptionsPage", pcOptions.PageIndex);
+        registry.WriteString(layout::ColorSchemePath, SchemeFolder);
+        registry.WriteInteger(layout::OptionsPage, pcOptions.PageIndex);
         registry.CloseKey();
     });
 }
@@ -195,14 +195,8 @@ void TfmOptions::Button1Click() {
 }
 
 void TfmOptions::btDefaultColorsClick() {
-    pnBkg.Color = layout::DefaultBkgColor;
-    pnPresets.Color = layout::DefaultPresetsColor;
-    pnSlider.Color = layout::DefaultSliderColor;
-    pnHigh.Color = layout::DefaultHighColor;
-    pnMid.Color = layout::DefaultMidColor;
-    pnLow.Color = layout::DefaultLowColor;
-    pnIndicatorBkg.Color = layout::DefaultIndicatorBkgColor;
-    pnIndicatorFrg.Color = layout::DefaultIndicatorFrgColor;
+    for (const layout::TColorSetting& color : layout::ColorSettings)
+        (this->*color.Swatch).Color = color.Default;
 }
 
 void TfmOptions::btDefaultIconsClick() {

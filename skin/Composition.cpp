@@ -1,4 +1,5 @@
 // Composition of the back buffer and the colour setters that recolour, redraw and store.
+#include "app/RegistryLayout.h"
 #include "app/unMain.h"
 #include "skin/Recolour.h"
 #include "skin/SkinRects.h"
@@ -87,7 +88,7 @@ void TfmMain::SetBkgColor(gdi::TColor value) {
     FBkgColor = value;
     Colorize(imPreBkg, imBkg, value);
     RefreshDisplay();
-    WriteColor("FBkgColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crBkg].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetPresetsColor(gdi::TColor value) {
@@ -100,7 +101,7 @@ void TfmMain::SetPresetsColor(gdi::TColor value) {
     DrawButton(hrStore, StoreMode);
     DrawPresetButtonsReleased(*this);
     FWindow->Repaint();
-    WriteColor("FPresetsColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crPresets].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetSliderColor(gdi::TColor value) {
@@ -112,7 +113,7 @@ void TfmMain::SetSliderColor(gdi::TColor value) {
     ColourKnob(value);
     ShowKnobs(false, false, true);
     FWindow->Repaint();
-    WriteColor("FSliderColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crSlider].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetHighColor(gdi::TColor value) {
@@ -121,7 +122,7 @@ void TfmMain::SetHighColor(gdi::TColor value) {
     FHighColor = value;
     RebuildVolumeImages();
     FWindow->Repaint();
-    WriteColor("FHighColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crHigh].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetMidColor(gdi::TColor value) {
@@ -130,7 +131,7 @@ void TfmMain::SetMidColor(gdi::TColor value) {
     FMidColor = value;
     RebuildVolumeImages();
     FWindow->Repaint();
-    WriteColor("FMidColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crMid].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetLowColor(gdi::TColor value) {
@@ -139,7 +140,7 @@ void TfmMain::SetLowColor(gdi::TColor value) {
     FLowColor = value;
     RebuildVolumeImages();
     FWindow->Repaint();
-    WriteColor("FLowColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crLow].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetIndicatorBkgColor(gdi::TColor value) {
@@ -148,7 +149,7 @@ void TfmMain::SetIndicatorBkgColor(gdi::TColor value) {
     FIndicatorBkgColor = value;
     SetCharsetBackground(imPreCharset, imCharset, value);
     DrawIndicatorText("Kestrelwave");
-    WriteColor("FIndicatorBkgColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crIndicatorBkg].Name, static_cast<std::int32_t>(value));
 }
 
 void TfmMain::SetIndicatorFrgColor(gdi::TColor value) {
@@ -157,5 +158,5 @@ void TfmMain::SetIndicatorFrgColor(gdi::TColor value) {
     FIndicatorFrgColor = value;
     SetCharsetForeground(imPreCharset, imCharset, value);
     DrawIndicatorText("Kestrelwave");
-    WriteColor("FIndicatorFrgColor", static_cast<std::int32_t>(value));
+    WriteColor(layout::ColorSettings[crIndicatorFrg].Name, static_cast<std::int32_t>(value));
 }

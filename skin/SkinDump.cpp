@@ -12,9 +12,7 @@
 int DumpSkin(const std::string& folder) {
     std::filesystem::create_directories(folder);
     TSkinImages skin;
-    skin.Prepare({layout::DefaultBkgColor, layout::DefaultPresetsColor, layout::DefaultSliderColor,
-                  layout::DefaultHighColor, layout::DefaultMidColor, layout::DefaultLowColor,
-                  layout::DefaultIndicatorBkgColor, layout::DefaultIndicatorFrgColor});
+    skin.Prepare(layout::DefaultColors());
     std::vector<std::pair<std::string, const gdi::TBitmap24*>> images = {
         {"imPreBkg", &skin.imPreBkg},
         {"imBkg", &skin.imBkg},

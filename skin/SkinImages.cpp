@@ -45,12 +45,12 @@ void TSkinImages::ColourCornerButtons(gdi::TColor slider) {
 }
 
 void TSkinImages::Prepare(const TSkinColours& colours) {
-    ColourDial(colours.High, colours.Mid, colours.Low);
-    SetCharsetBackground(imPreCharset, imCharset, colours.IndicatorBkg);
-    SetCharsetForeground(imPreCharset, imCharset, colours.IndicatorFrg);
-    Colorize(imPrePresets, imPresets, colours.Presets);
-    Colorize(imPreMinimize, imMinimize, colours.Presets);
-    ColourKnob(colours.Slider);
-    Colorize(imPreBkg, imBkg, colours.Bkg);
-    ColourCornerButtons(colours.Slider);
+    ColourDial(colours[crHigh], colours[crMid], colours[crLow]);
+    SetCharsetBackground(imPreCharset, imCharset, colours[crIndicatorBkg]);
+    SetCharsetForeground(imPreCharset, imCharset, colours[crIndicatorFrg]);
+    Colorize(imPrePresets, imPresets, colours[crPresets]);
+    Colorize(imPreMinimize, imMinimize, colours[crPresets]);
+    ColourKnob(colours[crSlider]);
+    Colorize(imPreBkg, imBkg, colours[crBkg]);
+    ColourCornerButtons(colours[crSlider]);
 }

@@ -3,13 +3,24 @@
 // buffer the window is painted from.
 #pragma once
 
+#include <array>
+
 #include "platform/gdi/Bitmap24.h"
 #include "platform/gdi/ImageList.h"
 
 // The eight colour roles, in the order the skin is prepared with them.
-struct TSkinColours {
-    gdi::TColor Bkg, Presets, Slider, High, Mid, Low, IndicatorBkg, IndicatorFrg;
+enum TColourRole {
+    crBkg,
+    crPresets,
+    crSlider,
+    crHigh,
+    crMid,
+    crLow,
+    crIndicatorBkg,
+    crIndicatorFrg,
 };
+constexpr int ColourRoles = 8;
+using TSkinColours = std::array<gdi::TColor, ColourRoles>;
 
 struct TSkinImages {
     // Draws the templates and masks; the working images stay black until Prepare.

@@ -13,9 +13,7 @@ TEST(SkinDump, EachFileHoldsTheImageItIsNamedAfter) {
     TTempFolder folder;
     EXPECT_GT(DumpSkin(folder.Path()), 0);
     TSkinImages skin;
-    skin.Prepare({layout::DefaultBkgColor, layout::DefaultPresetsColor, layout::DefaultSliderColor,
-                  layout::DefaultHighColor, layout::DefaultMidColor, layout::DefaultLowColor,
-                  layout::DefaultIndicatorBkgColor, layout::DefaultIndicatorFrgColor});
+    skin.Prepare(layout::DefaultColors());
     struct TNamed {
         const char* Name;
         const gdi::TBitmap24& Image;
