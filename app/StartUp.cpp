@@ -3,6 +3,7 @@
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
+#include "skin/SkinRects.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ void TfmMain::FormCreate() {
         // Activation fails silently: the ranges it did not set stay zero.
     }
 
-    FWindow->SetBounds(FWindow->Left(), FWindow->Top(), 80, 134);
+    FWindow->SetBounds(FWindow->Left(), FWindow->Top(), WindowWidth, WindowHeight);
     ApplyWindowShape();
     PlaceWindow();
     RefreshDisplay();

@@ -25,15 +25,15 @@ THitRegion HitTest(int x, int y) {
         if (SkinRects[rect].Contains(x, y))
             return region;
     const double d = FromPadCentre(x, y);
-    if (x >= 5 && x < 19 && y >= 59 && y < 73 && d > CornerRadius)
+    if (NormalizeSquare.Contains(x, y) && d > CornerRadius)
         return hrNormalize;
-    if (x >= 61 && x < 75 && y >= 59 && y < 73 && d > CornerRadius)
+    if (MuteSquare.Contains(x, y) && d > CornerRadius)
         return hrMute;
     return d <= PadRadius ? hrVolume : hrDrag;
 }
 
 std::int32_t TrackX(int x) {
-    return std::clamp(x, SkinRects[rcTreble].Left + 3, SkinRects[rcTreble].Right - 3);
+    return std::clamp(x, ToneOffset, SkinRects[rcTreble].Right - 3);
 }
 
 TKnob PadPoint(int x, int y) {

@@ -21,9 +21,6 @@ enum THitRegion : std::uint8_t {
     hrVolume,
 };
 
-// The normalize and mute squares count only beyond this distance from the pad's centre.
-constexpr double CornerRadius = 38;
-
 THitRegion HitTest(int x, int y);
 
 // A pointer x on a tone track, kept within the track less 3 pixels at each end: 8 to 72.

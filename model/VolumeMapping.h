@@ -5,17 +5,12 @@
 #include <cstdint>
 
 #include "mixer/cmpMidiMixer.h"
+#include "skin/SkinRects.h"
 
 // Rounds to the nearest integer, halves to the even neighbour.
 std::int32_t RoundHalfEven(double value);
 
-constexpr int PadCentreX = 39;
-constexpr int PadCentreY = 94;
-constexpr int PadRadius = 32;
 constexpr double MixingFactor = 0.707;
-constexpr int ToneOffset = 8;          // left edge of the tone tracks plus 3
-constexpr int ToneWithoutControl = 40; // the middle of the track
-constexpr int VolumeXWithoutControl = 24;
 
 struct TVolumeRange {
     std::uint16_t Min = 0;

@@ -21,7 +21,8 @@ void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
         if (code < 32 || code > 95)
             continue;
         const int gx = 5 * ((code - 32) % 32), gy = 8 * ((code - 32) / 32);
-        gdi::CopyRect(buffer, 8 + 5 * k, 16, charset, {gx, gy, gx + 4, gy + 7});
+        gdi::CopyRect(buffer, IndicatorTextLeft + IndicatorPitch * k, IndicatorTextTop, charset,
+                      {gx, gy, gx + 4, gy + 7});
     }
 }
 

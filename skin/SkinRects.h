@@ -1,4 +1,5 @@
-// The skin's rectangles: cells of the button strips, then places in the window.
+// The skin's geometry in one place: the rectangles of the button strips' cells and of places in
+// the window, then the fixed places and points that input, model and skin share.
 #pragma once
 
 #include <array>
@@ -53,9 +54,35 @@ inline constexpr std::array<gdi::TRect, 21> SkinRects = {{
     {6, 15, 74, 24},  // rcIndicator
 }};
 
-// Fixed places that are not in the table.
+// The window: a rectangle on top of a disc.
+inline constexpr int WindowWidth = 80, WindowHeight = 134;
+inline constexpr gdi::TRect WindowTopPart = {0, 0, 80, 94};
+inline constexpr gdi::TRect WindowDisc = {0, 54, 81, 135};
+
+// The corner buttons beside the pad, each a square of 14 whose corner beyond CornerRadius from
+// the pad's centre is the button.
 inline constexpr int NormalizeLeft = 5, NormalizeTop = 59;
 inline constexpr int MuteLeft = 61, MuteTop = 59;
+inline constexpr int CornerButtonSize = 14;
+inline constexpr gdi::TRect NormalizeSquare = {
+    NormalizeLeft, NormalizeTop, NormalizeLeft + CornerButtonSize, NormalizeTop + CornerButtonSize};
+inline constexpr gdi::TRect MuteSquare = {MuteLeft, MuteTop, MuteLeft + CornerButtonSize,
+                                          MuteTop + CornerButtonSize};
+inline constexpr double CornerRadius = 38;
+
+// The volume pad: the knob's travel around its centre, and its place without the control.
+inline constexpr int PadCentreX = 39, PadCentreY = 94;
+inline constexpr int PadRadius = 32;
+inline constexpr int VolumeXWithoutControl = 24;
 inline constexpr int DialLeft = 8, DialTop = 62;
+
+// The tone tracks: a knob's x runs from the track's left edge plus 3 to its right edge less 3,
+// and sits in the middle without the control.
+inline constexpr int ToneOffset = 5 + 3;
+inline constexpr int ToneWithoutControl = (5 + 75) / 2;
 inline constexpr gdi::TRect TrebleToneBar = {8, 43, 72, 46};
 inline constexpr gdi::TRect BassToneBar = {8, 52, 72, 55};
+
+// The indicator's text: 13 places from this corner, 5 pixels apart.
+inline constexpr int IndicatorTextLeft = 8, IndicatorTextTop = 16;
+inline constexpr int IndicatorPitch = 5;

@@ -1,10 +1,11 @@
 // The window's shape, a rectangle on top of a disc, and the paint handler that shows the back
 // buffer.
 #include "app/unMain.h"
+#include "skin/SkinRects.h"
 
 void TfmMain::ApplyWindowShape() {
-    gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
-    gdi::TRegion ellipse = gdi::TRegion::Ellipse({0, 54, 81, 135});
+    gdi::TRegion shape = gdi::TRegion::Rectangle(WindowTopPart);
+    gdi::TRegion ellipse = gdi::TRegion::Ellipse(WindowDisc);
     shape.Union(ellipse);
     FWindow->SetShape(std::move(shape));
     FShapeEllipse = std::move(ellipse);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/gdi/Region.h"
+#include "skin/SkinRects.h"
 #include "skin/artwork/Artwork.h"
 #include "skin/artwork/Bevel.h"
 
@@ -71,13 +72,13 @@ TShape Disc(double cx, double cy, double radius) {
 } // namespace
 
 gdi::TBitmap24 WindowFace() {
-    gdi::TBitmap24 face(80, 134);
+    gdi::TBitmap24 face(WindowWidth, WindowHeight);
     face.Fill(Grey(Neutral));
 
-    gdi::TRegion shape = gdi::TRegion::Rectangle({0, 0, 80, 94});
-    shape.Union(gdi::TRegion::Ellipse({0, 54, 81, 135}));
+    gdi::TRegion shape = gdi::TRegion::Rectangle(WindowTopPart);
+    shape.Union(gdi::TRegion::Ellipse(WindowDisc));
     const TShape window = [&](int x, int y) {
-        return x < 80 && y < 134 && shape.Contains(x, y);
+        return x < WindowWidth && y < WindowHeight && shape.Contains(x, y);
     };
     Bevel(face, face.Bounds(), window, {{255, 64}, {228, 128}});
 
