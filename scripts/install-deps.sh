@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
     qt6-base-dev libgl-dev fonts-dejavu-core
     xvfb xauth x11-utils xdotool imagemagick openbox trayer
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
     libasound2-dev alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
 )
 

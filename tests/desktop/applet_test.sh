@@ -21,11 +21,13 @@ grep -q 'Absolute upper-left X:  944$' <<<"$info" || fail "window left: $info"
 grep -q 'Absolute upper-left Y:  634$' <<<"$info" || fail "window top: $info"
 xwininfo -id "$window" -shape | grep -q 'Window shape extents:  81x135+0+0' ||
     fail "the window has no shape"
+check
 
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly after SIGTERM"
 grep -q '"X"=dword:000003b0' "$work/registry.reg" || fail "the position was not saved"
 grep -q '"FStartMinimized"=dword:00000000' "$work/registry.reg" || fail "the options were not saved"
+check
 
 # No sound card: the message box, then the end; the settings file is untouched.
 cp "$work/registry.reg" "$work/before.reg"
@@ -40,4 +42,5 @@ wait_for bash -c "! kill -0 $applet_pid" || fail "the applet did not end after t
 wait "$applet_pid" || fail "the applet failed after the message box"
 cmp -s "$work/before.reg" "$work/registry.reg" || fail "the settings file changed"
 
-echo "desktop applet: 2 passed, 0 failed"
+check
+passed "desktop applet"

@@ -36,6 +36,23 @@ start_x_server() {
 
 applet_window() { xdotool search --onlyvisible --name '^Kestrelwave$' | head -n 1; }
 
+# The applet's popup menu shows: a window of its class other than the 80 x 134 window.
+popup_menu_open() {
+    local id
+    for id in $(xdotool search --onlyvisible --class kestrelwave); do
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 80x134$' || return 0
+    done
+    return 1
+}
+
+# Opens the n-th item of the window's popup menu with the keyboard.
+menu_item() {
+    xdotool mousemove $((left + 40)) $((top + 20)) click 3
+    wait_for popup_menu_open || fail "the popup menu did not open"
+    for _ in $(seq "$1"); do xdotool key Down; done
+    xdotool key Return
+}
+
 # Starts "$applet" with the given options and waits for its window; sets applet_pid, window,
 # left and top. Its standard error goes to $work/applet.log.
 start_applet() {
@@ -51,6 +68,20 @@ position() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
 }
 
+# The accessibility bus of Qt's widgets on the private session bus the script runs on, so that
+# press_button.py finds buttons by their captions.
+start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
+    pids+=($!)
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+}
+
+# Presses the button of a caption in the window of a title, as a person would.
+press() {
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/press_button.py" "$1" "$2" ||
+        fail "no button \"$2\" in \"$1\""
+}
+
 # Starts a private PulseAudio daemon with a null sink, reached by ALSA's "default" device.
 start_sound_server() {
     mkdir -p "$HOME/.config/pulse"
@@ -62,7 +93,7 @@ start_sound_server() {
 }
 
 # The colour of one pixel of the screen, as ImageMagick names it.
-pixel() { import -window root -crop "1x1+$1+$2" txt:- | awk 'NR == 2 {print $3}'; }
+pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
 
 # Counts the checks that ran; `passed NAME` ends the script with the count.
 checks=0

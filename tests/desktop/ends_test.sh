@@ -36,15 +36,6 @@ ends_within_a_second() {
 start_full() {
     rm -f "$work/registry.reg"
     start_applet --mixer=sim:full --registry "$work/registry.reg"
-    sleep 0.3
-}
-
-# Opens the n-th item of the window's popup menu with the keyboard.
-menu_item() {
-    xdotool mousemove $((left + 40)) $((top + 20)) click 3
-    sleep 0.5
-    for _ in $(seq "$1"); do xdotool key Down; done
-    xdotool key Return
 }
 
 "$applet" --mixer=sim:nocard --registry "$work/nocard.reg" 2>"$work/nocard.log" &
@@ -92,7 +83,6 @@ if [ "$(id -u)" -eq 0 ]; then
     wait_for applet_window || fail "no window appeared for the user without rights"
     window=$(applet_window)
     read -r left top < <(position "$window")
-    sleep 0.3
     menu_item 6
     wait_for box_without_window || fail "no box said that the exit save failed"
     ends_within_a_second "$applet_pid" "the box of the failed exit save"

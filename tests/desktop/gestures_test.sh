@@ -12,7 +12,6 @@ start_x_server
 
 start_full() {
     start_applet --mixer=sim:full --registry "$work/registry.reg"
-    sleep 0.3
 }
 
 stop_applet() {
@@ -47,6 +46,7 @@ click 24 32
 stop_applet
 grep -A6 'Kestrelwave\\Preset1\]' "$work/registry.reg" | grep -q '"LeftVolume"=dword:0000de58' ||
     fail "the drag did not set the volume: $(grep -A6 'Preset1\]' "$work/registry.reg")"
+check
 
 # Drags the window by its face 300 left and 200 up; prints where it went from and to.
 drag_face() {
@@ -61,13 +61,16 @@ drag_face() {
 drag_face
 [ "$after_x" -eq $((before_x - 300)) ] && [ "$after_y" -eq $((before_y - 200)) ] ||
     fail "without a window manager the window went from $before_x,$before_y to $after_x,$after_y"
+check
 
 # With openbox the window manager moves it.
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_for wm_running || fail "openbox did not start"
 drag_face
 [ "$after_x" -lt $((before_x - 200)) ] && [ "$after_y" -lt $((before_y - 100)) ] ||
     fail "with openbox the window went from $before_x,$before_y to $after_x,$after_y"
 
-echo "desktop gestures: 3 passed, 0 failed"
+check
+passed "desktop gestures"

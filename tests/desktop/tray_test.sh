@@ -23,17 +23,18 @@ tray_icon() {
 applet_pid=$!
 pids+=("$applet_pid")
 wait_for applet_window || fail "no window appeared without a tray host"
-sleep 0.5
+sleep 0.5 # it goes on running without one
 kill -0 "$applet_pid" || fail "the applet ended without a tray host"
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
 [ ! -s "$work/no-tray.log" ] || fail "without a tray host it said: $(cat "$work/no-tray.log")"
+check
 
 # The tray host, and a double click that mutes.
 trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
     >"$work/trayer.log" 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for xdotool search --onlyvisible --class trayer || fail "trayer did not start"
 sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' "$work/registry.reg"
 "$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/applet.log" &
 applet_pid=$!
@@ -42,9 +43,10 @@ wait_for applet_window || fail "no window appeared"
 window=$(applet_window)
 wait_for tray_icon || fail "no tray icon appeared"
 icon=$(tray_icon)
+wait_for mapped "$icon" || fail "the tray icon is not shown"
 read -r icon_x icon_y < <(position "$icon")
-sleep 0.3
 
+# The clicks wait out the double-click interval between them, which is a matter of time.
 xdotool mousemove $((icon_x + 11)) $((icon_y + 11)) click 1
 sleep 0.2
 mapped "$window" || fail "the window hid before the double-click interval"
@@ -52,22 +54,28 @@ wait_for unmapped "$window" || fail "a click did not hide the window"
 sleep 0.6
 xdotool click 1
 wait_for mapped "$window" || fail "a second click did not show the window"
+check
 sleep 0.6
 
 import -window root -crop "22x22+$icon_x+$icon_y" "$work/icon-before.png"
+icon_changed() {
+    import -window root -crop "22x22+$icon_x+$icon_y" "$work/icon-after.png"
+    local difference
+    difference=$(compare -metric AE "$work/icon-before.png" "$work/icon-after.png" null: 2>&1 || true)
+    [ "${difference%% *}" -gt 0 ]
+}
 xdotool click --repeat 2 --delay 60 1
-sleep 1
-import -window root -crop "22x22+$icon_x+$icon_y" "$work/icon-after.png"
-difference=$(compare -metric AE "$work/icon-before.png" "$work/icon-after.png" null: 2>&1 || true)
-[ "${difference%% *}" -gt 0 ] || fail "a double click did not change the tray icon to muted"
+wait_for icon_changed || fail "a double click did not change the tray icon to muted"
 mapped "$window" || fail "a double click changed the window"
+check
 
 # The menu from the secondary button; its last item is Exit.
 xdotool click 3
-sleep 0.5
+wait_for popup_menu_open || fail "the secondary button opened no menu"
 xdotool key Up Return
 wait_for bash -c "! kill -0 $applet_pid" || fail "Exit from the tray menu did not end the applet"
 wait "$applet_pid" || fail "the applet failed at Exit"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "Exit did not save"
+check
 
-echo "desktop tray: 4 passed, 0 failed"
+passed "desktop tray"
