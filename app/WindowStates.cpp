@@ -12,13 +12,21 @@ int IconIndex(const gdi::TImageList& list, std::int32_t number) {
 } // namespace
 
 void TfmMain::ShowNormalTrayIcon() {
-    const int index = IconIndex(ilOriginal, FTrayIconOriginal);
-    TrayIcon->SetIcon(ilOriginal.Image(index), ilOriginal.Mask(index));
+    ShowTrayPicture(ilOriginal, IconIndex(ilOriginal, FTrayIconOriginal));
 }
 
 void TfmMain::ShowMutedTrayIcon() {
-    const int index = IconIndex(ilMuted, FTrayIconMuted);
-    TrayIcon->SetIcon(ilMuted.Image(index), ilMuted.Mask(index));
+    ShowTrayPicture(ilMuted, IconIndex(ilMuted, FTrayIconMuted));
+}
+
+void TfmMain::ShowTrayPicture(const gdi::TImageList& list, int index) {
+    // The tray's pictures are drawn once, so a list and an index name one: a picture already
+    // shown is not built and sent to the tray again.
+    const TTrayPicture picture{&list, index};
+    if (picture == FTrayPicture)
+        return;
+    FTrayPicture = picture;
+    TrayIcon->SetIcon(list.Image(index), list.Mask(index));
 }
 
 void TfmMain::ShowMuteTrayIcon() {

@@ -59,6 +59,7 @@ public:
     void ShowMutedTrayIcon();
     // The one of the two that belongs to the mute state.
     void ShowMuteTrayIcon();
+    void ShowTrayPicture(const gdi::TImageList& list, int index);
     void MinimizeToTray();
     void RestoreWindow();
     void miMinimizeClick();
@@ -201,6 +202,13 @@ public:
     // for which the tooltip was last restarted.
     THitRegion PressedRegion = hrDrag, DragOverRegion = hrDrag, ReleaseRegion = hrDrag,
                HoverRegion = hrDrag, HintRegion = hrDrag;
+
+    // The tray's picture now: its list and index.
+    struct TTrayPicture {
+        const gdi::TImageList* List = nullptr;
+        int Index = -1;
+        bool operator==(const TTrayPicture&) const = default;
+    } FTrayPicture;
 
     // The part of the window shape that the program still owns once the shape is handed over.
     std::optional<gdi::TRegion> FShapeEllipse;

@@ -7,8 +7,10 @@
 #include <memory>
 #include <regex>
 
+#include "app/unMain.h"
 #include "mixer/MMError.h"
 #include "mixer/cmpMidiMixer.h"
+#include "platform/registry/RegistryStore.h"
 #include "platform/winmm/alsa/AlsaCard.h"
 #include "tests/alsa/AlsaAppletTest.h"
 #include "tests/alsa/PulseServer.h"
@@ -151,6 +153,57 @@ TEST_F(AlsaOnPulse, AnOutsideChangeReachesTheCacheChannelByChannel) {
     EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 0; }));
 }
 
+TEST_F(AlsaOnPulse, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
+    Mixer->SetActive(true);
+    Application.WaitForEvents(100);
+    Changes.clear();
+    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "30%"});
+    EXPECT_TRUE(Until([&] { return !Changes.empty(); }));
+    // The sound server reports the element twice, and the element holds the switch too.
+    for (int i = 0; i < 4; ++i)
+        Application.WaitForEvents(50);
+    EXPECT_EQ(Changes, (std::vector<TMixerControlType>{mcMasterVolume}));
+}
+
+// The library calls of one test, counted.
+int opens = 0, oneChannelWrites = 0, allChannelWrites = 0;
+
+TEST_F(AlsaOnPulse, TheStartOpensTheDeviceOnceAndEqualChannelsAreOneWrite) {
+    TAlsaApi api = SystemAlsaApi();
+    opens = oneChannelWrites = allChannelWrites = 0;
+    api.mixer_open = [](snd_mixer_t** mixer, int mode) {
+        ++opens;
+        return snd_mixer_open(mixer, mode);
+    };
+    api.selem_set_playback_volume = [](snd_mixer_elem_t* e, snd_mixer_selem_channel_id_t c,
+                                       long v) {
+        ++oneChannelWrites;
+        return snd_mixer_selem_set_playback_volume(e, c, v);
+    };
+    api.selem_set_playback_volume_all = [](snd_mixer_elem_t* e, long v) {
+        ++allChannelWrites;
+        return snd_mixer_selem_set_playback_volume_all(e, v);
+    };
+    api.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+        return -ENXIO;
+    };
+    TAlsaCard card(Application, "default", api);
+    TMixerDriverInstallation installation(card);
+    reg::TMemoryRegistryStore store;
+    Application.SetTitle("Kestrelwave");
+    {
+        TfmMain form(Application, store);
+        Application.Run(form.Window());
+        EXPECT_EQ(opens, 1) << "the sound-card check's device serves the activation";
+        form.Mixer->SetStereoValue(mcMasterVolume, {30000, 30000});
+        EXPECT_EQ(allChannelWrites, 1);
+        EXPECT_EQ(oneChannelWrites, 0);
+        form.Mixer->SetStereoValue(mcMasterVolume, {20000, 40000});
+        EXPECT_EQ(oneChannelWrites, 2) << "unequal channels each their own";
+        form.miExitClick();
+    }
+}
+
 TEST_F(AlsaOnPulse, AServerThatStopsIsReportedOnceAndTheDeviceComesBackWhenItReturns) {
     Mixer->SetActive(true);
     Application.WaitForEvents(100);
@@ -254,6 +307,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](TAlsaApi& a) {
                       a.selem_set_playback_volume = [](snd_mixer_elem_t*,
                                                        snd_mixer_selem_channel_id_t, long) {
+                          return -EIO;
+                      };
+                      a.selem_set_playback_volume_all = [](snd_mixer_elem_t*, long) {
+                          return -EIO;
+                      };
+                      a.selem_set_playback_dB_all = [](snd_mixer_elem_t*, long, int) {
                           return -EIO;
                       };
                   }},

@@ -13,6 +13,26 @@ protected:
     }
 };
 
+TEST_F(Tray, ThePictureIsSentToTheTrayOnlyWhenItChanges) {
+    TfmMain& form = Start();
+    const int sent = Icon().IconChanges;
+    const DWORD volume =
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    const DWORD mute =
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE);
+    Card->ChangeFromOutside(volume, {1000, 2000});
+    Application.ProcessMessages();
+    form.SetBkgColor(0x123456); // redraws the whole face, the tray's picture among it
+    EXPECT_EQ(Icon().IconChanges, sent) << "the same picture again";
+    Card->ChangeFromOutside(mute, {1});
+    Application.ProcessMessages();
+    EXPECT_EQ(Icon().IconChanges, sent + 1);
+    EXPECT_EQ(Icon().Image, form.ilMuted.Image(0));
+    form.SetTrayIconMuted(2);
+    EXPECT_EQ(Icon().IconChanges, sent + 2);
+    EXPECT_EQ(Icon().Image, form.ilMuted.Image(2));
+}
+
 TEST_F(Tray, OneClickHidesTheWindowAfterTheIntervalAndAnotherBringsItBack) {
     TfmMain& form = Start();
     Icon().Click();

@@ -17,6 +17,7 @@ constexpr unsigned FirstRetry = 500;
 constexpr unsigned LastRetry = 16000;
 constexpr DWORD SpeakersLine = 0xFFFF0000;
 constexpr DWORD SynthesizerLine = 0x00010000;
+constexpr int AllChannels = -1; // a write of every channel at once
 
 // The synthesizer source's controls; all others belong to the speakers line.
 bool OnSynthesizerLine(DWORD controlId) {
@@ -131,9 +132,11 @@ MMRESULT TAlsaCard::Load() {
         if (A.selem_has_playback_switch(FSynth))
             FControls.push_back({acSynthMute, MIXERCONTROL_CONTROLTYPE_MUTE, FSynth, true, true});
     }
+    FSeen.clear();
     for (const TControl& control : FControls) {
         A.mixer_elem_set_callback(control.Element, &TAlsaCard::ElementChanged);
         A.mixer_elem_set_callback_private(control.Element, this);
+        Remember(control);
     }
 
     FProductName = FDevice;
@@ -204,15 +207,57 @@ int TAlsaCard::ElementChanged(snd_mixer_elem_t* element, unsigned int mask) {
 }
 
 void TAlsaCard::Notify(DWORD controlId) {
-    for (const auto& [handle, window] : FHandles)
-        if (window)
-            window->Post(MM_MIXM_CONTROL_CHANGE, handle, static_cast<ui::LPARAM>(controlId));
+    if (std::find(FPending.begin(), FPending.end(), controlId) != FPending.end())
+        return;
+    FPending.push_back(controlId);
+    if (FPending.size() > 1)
+        return;
+    if (!FPoster)
+        FPoster = FApplication.AllocateHWnd([this](ui::TMessage&) { PostPending(); });
+    FPoster->Post(MM_MIXM_CONTROL_CHANGE, 0, 0);
+}
+
+void TAlsaCard::PostPending() {
+    std::vector<DWORD> pending;
+    pending.swap(FPending);
+    for (DWORD controlId : pending)
+        for (const auto& [handle, window] : FHandles)
+            if (window)
+                window->Post(MM_MIXM_CONTROL_CHANGE, handle, static_cast<ui::LPARAM>(controlId));
+}
+
+bool TAlsaCard::ReadAll(const TControl& control, std::vector<std::int32_t>& values) const {
+    const DWORD channels = Channels(control.Element);
+    values.assign(channels, 0);
+    for (DWORD c = 0; c < channels; ++c)
+        if (ReadValue(control, static_cast<int>(c), values[c]) < 0)
+            return false;
+    return true;
+}
+
+void TAlsaCard::Remember(const TControl& control) {
+    std::vector<std::int32_t> values;
+    if (ReadAll(control, values))
+        FSeen[control.Id] = std::move(values);
+    else
+        FSeen.erase(control.Id);
 }
 
 void TAlsaCard::NotifyElement(snd_mixer_elem_t* element) {
-    for (const TControl& control : FControls)
-        if (control.Element == element)
-            Notify(control.Id);
+    // The sound server reports an element once or twice per change, and for all of its
+    // controls: only a control whose values really changed is notified.
+    for (const TControl& control : FControls) {
+        if (control.Element != element)
+            continue;
+        std::vector<std::int32_t> values;
+        const bool read = ReadAll(control, values);
+        const auto seen = FSeen.find(control.Id);
+        if (read && seen != FSeen.end() && seen->second == values)
+            continue;
+        if (read)
+            FSeen[control.Id] = values;
+        Notify(control.Id);
+    }
 }
 
 void TAlsaCard::Lose() {
@@ -313,31 +358,29 @@ int TAlsaCard::WriteValue(const TControl& control, int channel, std::int32_t val
     if (const int error = A.selem_get_playback_volume_range(e, &min, &max); error < 0)
         return error;
     if (value > 0 && A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
-        const double db = DecibelsFromPerceived(value / double(Full), minDb / 100.0, maxDb / 100.0);
-        return A.selem_set_playback_dB(e, c, std::lround(db * 100), 1);
+        const long db = std::lround(
+            100 * DecibelsFromPerceived(value / double(Full), minDb / 100.0, maxDb / 100.0));
+        return channel == AllChannels ? A.selem_set_playback_dB_all(e, db, 1)
+                                      : A.selem_set_playback_dB(e, c, db, 1);
     }
-    return A.selem_set_playback_volume(e, c, min + std::lround(double(value) * (max - min) / Full));
+    const long raw = min + std::lround(double(value) * (max - min) / Full);
+    return channel == AllChannels ? A.selem_set_playback_volume_all(e, raw)
+                                  : A.selem_set_playback_volume(e, c, raw);
 }
 
 int TAlsaCard::WriteAll(const TControl& control, std::int32_t value) {
     if (control.Switch)
         return A.selem_set_playback_switch_all(control.Element, value ? 0 : 1);
-    int result = 0;
-    const DWORD channels = Channels(control.Element);
-    for (DWORD c = 0; c < channels && result >= 0; ++c)
-        result = WriteValue(control, static_cast<int>(c), value);
-    return result;
+    // One operation for every channel, so the device changes once.
+    return WriteValue(control, AllChannels, value);
 }
 
 UINT TAlsaCard::WaveOutGetNumDevs() {
     if (FMixer)
         return 1;
     // A device counts when it answers and has something to turn up or down.
-    if (Load() != MMSYSERR_NOERROR)
-        return 0;
-    if (FHandles.empty())
-        Unload();
-    return 1;
+    // The device stays open for the activation that follows, so the start opens it once.
+    return Load() == MMSYSERR_NOERROR ? 1 : 0;
 }
 
 MMRESULT TAlsaCard::Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {
@@ -504,7 +547,9 @@ MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
         if (values[c].dwValue > static_cast<DWORD>(max))
             return MIXERR_INVALVALUE;
     int result = 0;
-    if (pmxcd->cChannels == 1 || control->Uniform) {
+    const bool equal = std::all_of(values, values + pmxcd->cChannels,
+                                   [&](const auto& v) { return v.dwValue == values[0].dwValue; });
+    if (pmxcd->cChannels == 1 || control->Uniform || equal) {
         result = WriteAll(*control, static_cast<std::int32_t>(values[0].dwValue));
     } else {
         const DWORD channels = std::min<DWORD>(pmxcd->cChannels, Channels(control->Element));
@@ -515,7 +560,8 @@ MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
     if (result < 0)
         return ResultOfAlsaError(result);
     // The device echoes neither this client's own writes nor writes that change nothing, and
-    // every handle is owed a notification of each write.
+    // every handle is owed a notification of each write; its echo, if any, then changes nothing.
+    Remember(*control);
     Notify(control->Id);
     return MMSYSERR_NOERROR;
 }

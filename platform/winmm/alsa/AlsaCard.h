@@ -68,8 +68,15 @@ private:
     void OnReadable();
     void Lose();
     void TryReopen();
+    // Queues a notification of the control; all queued within one turn of the event loop go
+    // out together, once each.
     void Notify(DWORD controlId);
+    void PostPending();
+    // An event of the device: the element's controls whose values differ from those last seen.
     void NotifyElement(snd_mixer_elem_t* element);
+    // The control's values on every channel now, as last seen; false when they cannot be read.
+    bool ReadAll(const TControl& control, std::vector<std::int32_t>& values) const;
+    void Remember(const TControl& control);
     static int ElementChanged(snd_mixer_elem_t* element, unsigned int mask);
 
     const TControl* FindControl(DWORD id) const;
@@ -97,6 +104,9 @@ private:
     std::uintptr_t FNextHandle = 0x2000;
     // Set by the element callback during event handling; the device closes once it returns.
     bool FElementRemoved = false;
+    std::map<DWORD, std::vector<std::int32_t>> FSeen; // the values last read or written
+    std::vector<DWORD> FPending;                      // controls to notify, each once
+    std::unique_ptr<ui::IMessageWindow> FPoster;      // posts the pending notifications
 };
 
 // The volume of an element with a dB range, as the 0 to 1 that a person hears: the cube root of
