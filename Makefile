@@ -7,25 +7,35 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc)
 
-.PHONY: all deps build run demo test bench fuzz fuzz-build clean
+.PHONY: all deps run-deps build program run demo test bench fuzz fuzz-build clean
 
 all: build
 
-deps:
-	@bash scripts/install-deps.sh
+# What building and running need; and what the tests, benchmarks and fuzzers need besides.
+run-deps:
+	@bash scripts/install-deps.sh run
 
-build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+deps:
+	@bash scripts/install-deps.sh test
+
+# The program alone, for running it.
+program: run-deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The program with its tests and benchmarks.
+build: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: program
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 		echo "No display to show the applet on; 'make demo' runs it in a virtual one."; \
 		exit 1; \
 	fi
 	@$(BUILD)/kestrelwave
 
-demo: build
+demo: deps program
 	@bash scripts/demo.sh $(BUILD)/kestrelwave $(BUILD)/demo.png
 
 test: build

@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing the applet need, where they
-# are missing. Without root and without sudo it prints the command to run instead.
+# Installs the Debian packages the applet needs where they are missing: `run` what building and
+# running it need, `test` also what the tests and benchmarks need. Nothing is ever removed: where
+# a package would conflict with one installed (PulseAudio with a PipeWire desktop's sound stack,
+# say), it says which and stops. Without root and without sudo it prints the command instead.
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev
-    qt6-base-dev libgl-dev fonts-dejavu-core
-    xvfb xauth x11-utils xdotool imagemagick openbox trayer
-    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
-    libasound2-dev alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
-)
+mode=${1:-test}
+packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev)
+if [ "$mode" = test ]; then
+    packages+=(
+        libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
+        xvfb xauth x11-utils xdotool imagemagick openbox trayer
+        dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
+    )
+elif [ "$mode" != run ]; then
+    echo "usage: $0 run|test" >&2
+    exit 2
+fi
 
 missing=()
 for package in "${packages[@]}"; do
@@ -26,11 +33,20 @@ elif command -v sudo >/dev/null 2>&1; then
     as_root=(sudo)
 else
     echo "kestrelwave: missing packages; as root, run:" >&2
-    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends --no-remove ${missing[*]}" >&2
     exit 1
 fi
 
 echo "kestrelwave: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update
-"${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+install=(apt-get install -y --no-install-recommends --no-remove)
+# A trial first: what would have to go is named, and nothing is touched.
+if ! "${as_root[@]}" "${install[@]}" --simulate "${missing[@]}" >/dev/null 2>&1; then
+    echo "kestrelwave: installing ${missing[*]} would remove packages of this machine:" >&2
+    "${as_root[@]}" apt-get install --simulate --no-install-recommends "${missing[@]}" 2>&1 |
+        awk '/^Remv/ {print "  " $2}' >&2 || true
+    echo "kestrelwave: nothing was installed or removed" >&2
+    exit 1
+fi
+"${as_root[@]}" "${install[@]}" "${missing[@]}"
