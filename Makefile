@@ -7,7 +7,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc)
 
-.PHONY: all deps run-deps build program run demo test bench fuzz fuzz-build clean
+.PHONY: all deps run-deps build program run demo test bench package fuzz fuzz-build clean
 
 all: build
 
@@ -54,6 +54,10 @@ bench: build
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 	@$(BUILD)/bench/alsa_notification_latency
 	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
+
+# A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.
+package: deps program
+	@cd $(BUILD) && cpack -G DEB
 
 # The libFuzzer targets, built with clang, each run for FUZZ_SECONDS (all at once).
 fuzz-build: deps

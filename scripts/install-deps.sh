@@ -6,12 +6,14 @@
 set -euo pipefail
 
 mode=${1:-test}
-packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev)
+packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
+    librsvg2-bin)
 if [ "$mode" = test ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
         xvfb xauth x11-utils xdotool imagemagick openbox trayer
         dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        desktop-file-utils appstream dpkg-dev man-db
         alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
     )
 elif [ "$mode" != run ]; then

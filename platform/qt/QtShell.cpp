@@ -2,6 +2,7 @@
 // the desktop's opener; help as a page of ours beside the program, opened in the browser; and
 // the about box shown modally.
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QUrl>
 #include <cstdlib>
@@ -37,11 +38,17 @@ int TQtApplication::ShellOpen(const std::string& file) {
 }
 
 void TQtApplication::OpenHelp(const std::string& anchor) {
-    // The help file's name with ".html" for ".hlp": a page of ours, installed beside the program.
+    // The help file's name with ".html" for ".hlp": a page of ours beside the program in the
+    // build tree, and under share/kestrelwave beside the program's folder once installed.
     QString page = QString::fromStdString(FHelpFile);
     if (page.endsWith(".hlp", Qt::CaseInsensitive))
         page.chop(4);
     page += ".html";
+    const QFileInfo beside(page);
+    const QString installed =
+        beside.dir().filePath("../" KESTRELWAVE_DATADIR "/kestrelwave/" + beside.fileName());
+    if (!QFileInfo::exists(page) && QFileInfo::exists(installed))
+        page = installed;
     if (!QFileInfo::exists(page)) {
         MessageBox("Cannot find the help file " + page.toStdString() + ".", FTitle,
                    ui::MB_ICONWARNING);
