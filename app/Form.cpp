@@ -40,6 +40,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     FWindow->OnKeyDown = [this](int key, ui::TShiftState shift) {
         FormKeyDown(key, shift);
     };
+    FWindow->OnWheel = [this](int notches) {
+        WheelVolume(notches);
+    };
 
     miMinimize = {"miMinimize", "Minimize", true, [this] {
                       miMinimizeClick();
@@ -83,6 +86,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     TrayIcon->OnDblClick = [this] {
         TrayIconDblClick();
     };
+    TrayIcon->OnMiddleClick = [this] {
+        TrayIconMiddleClick();
+    };
+    TrayIcon->OnWheel = [this](int notches) {
+        WheelVolume(notches);
+    };
 
     tmDoubleClick = Application.CreateTimer();
     tmDoubleClick->SetEnabled(false);
@@ -109,6 +118,7 @@ TfmMain::~TfmMain() {
     FWindow->OnMouseUp = nullptr;
     FWindow->OnMouseLeave = nullptr;
     FWindow->OnKeyDown = nullptr;
+    FWindow->OnWheel = nullptr;
     Application.OnHint = nullptr;
     Application.OnMinimize = nullptr;
 }

@@ -29,3 +29,7 @@ void TfmMain::tmDoubleClickTimer() {
     else
         LaunchMixerApp();
 }
+
+void TfmMain::TrayIconMiddleClick() {
+    ToggleMute();
+}

@@ -73,6 +73,9 @@ public:
     void tmDoubleClickTimer();
     void LaunchMixerApp();
     void FormKeyDown(int key, ui::TShiftState shift);
+    // The wheel over the window or the tray icon: the volume a step a notch, the balance kept.
+    void WheelVolume(int notches);
+    void TrayIconMiddleClick();
     void miMixerClick();
     void miAboutClick();
     void miOptionsClick();

@@ -3,6 +3,8 @@
 #include "app/unMain.h"
 #include "model/VolumeMapping.h"
 
+#include <algorithm>
+
 namespace {
 
 TVolumeRange VolumeRange(const TfmMain& form) {
@@ -83,6 +85,22 @@ void TfmMain::Normalize() {
                               NormalizedVolume(Mixer->GetControlValue(mcMasterVolume, 0),
                                                Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin,
                                                VolumeMax));
+}
+
+void TfmMain::WheelVolume(int notches) {
+    if (!Has(mcMasterVolume) || !RangesSet || notches == 0)
+        return;
+    // Both channels move by the same amount, so their difference, the balance, stays exactly;
+    // at the ends of the range the move stops short rather than bend the balance.
+    const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0);
+    const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1);
+    std::int32_t delta = notches * WheelStep(VolumeMin, VolumeMax);
+    delta = std::min<std::int32_t>(delta, VolumeMax - std::max(left, right));
+    delta = std::max<std::int32_t>(delta, VolumeMin - std::min(left, right));
+    Mixer->SetStereoValue(mcMasterVolume, {left + delta, right + delta});
+    ReadMixerState();
+    ShowVolume(true, true, true, true);
+    FWindow->Repaint();
 }
 
 void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {

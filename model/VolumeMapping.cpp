@@ -2,6 +2,7 @@
 // stretches the diamond onto the disc and writing puts the disc back onto the diamond.
 #include "model/VolumeMapping.h"
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 
@@ -72,4 +73,8 @@ TStereoValue NormalizedVolume(std::int32_t left, std::int32_t right, std::uint16
         return {half, half};
     const double factor = static_cast<double>(half) / average;
     return {RoundHalfEven(factor * left), RoundHalfEven(factor * right)};
+}
+
+std::int32_t WheelStep(std::uint16_t min, std::uint16_t max) {
+    return std::max<std::int32_t>((static_cast<std::int32_t>(max) - min) / 20, 1);
 }

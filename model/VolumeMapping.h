@@ -12,6 +12,9 @@ std::int32_t RoundHalfEven(double value);
 
 constexpr double MixingFactor = 0.707;
 
+// The wheel's step of the master volume: a twentieth of the range a notch, at least 1.
+std::int32_t WheelStep(std::uint16_t min, std::uint16_t max);
+
 struct TVolumeRange {
     std::uint16_t Min = 0;
     std::uint16_t Max = 0;

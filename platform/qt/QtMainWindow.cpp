@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "platform/qt/QtApplication.h"
@@ -173,6 +174,16 @@ void TFaceWidget::keyPressEvent(QKeyEvent* event) {
             shift |= ui::ssCtrl;
         Guarded([&] { FOwner.OnKeyDown(code, shift); });
     }
+}
+
+void TFaceWidget::wheelEvent(QWheelEvent* event) {
+    // A notch is 120 eighths of a degree; finer wheels add up to whole notches.
+    FWheelEighths += event->angleDelta().y();
+    const int notches = FWheelEighths / 120;
+    FWheelEighths -= notches * 120;
+    if (notches != 0 && FOwner.OnWheel)
+        Guarded([&] { FOwner.OnWheel(notches); });
+    event->accept();
 }
 
 void TFaceWidget::leaveEvent(QEvent*) {

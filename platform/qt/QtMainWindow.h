@@ -25,11 +25,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     TQtMainWindow& FOwner;
+    int FWheelEighths = 0; // what a fine-stepped wheel turned short of a whole notch
 };
 
 class TQtMainWindow : public ui::IMainWindow {

@@ -20,6 +20,8 @@ TQtTrayIcon::TQtTrayIcon() {
                              Guarded(OnClick);
                          else if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
                              Guarded(OnDblClick);
+                         else if (reason == QSystemTrayIcon::MiddleClick && OnMiddleClick)
+                             Guarded(OnMiddleClick);
                      });
 }
 

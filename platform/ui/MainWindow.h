@@ -88,6 +88,9 @@ public:
     std::function<void()> OnMouseLeave;
     // A key pressed while the window has the focus, as a virtual key code (F1 is 112).
     std::function<void(int key, TShiftState shift)> OnKeyDown;
+    // The wheel turned over the window by whole notches, up positive; a wheel of finer steps
+    // adds up to whole notches first.
+    std::function<void(int notches)> OnWheel;
 };
 
 } // namespace ui

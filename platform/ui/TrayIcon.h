@@ -23,6 +23,10 @@ public:
     // A primary click, and the second press of a double click.
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
+    // A click of the middle button.
+    std::function<void()> OnMiddleClick;
+    // The wheel turned over the icon by whole notches, up positive.
+    std::function<void(int notches)> OnWheel;
 };
 
 } // namespace ui

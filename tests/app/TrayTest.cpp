@@ -1,6 +1,8 @@
 // The tray icon's clicks, the window states, the external mixer program with its messages, the
 // help key and the about box.
+#include "skin/SkinRects.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/SkinPictures.h"
 
 namespace {
 
@@ -12,6 +14,53 @@ protected:
             Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_MUTE));
     }
 };
+
+TEST_F(Tray, TheMiddleButtonTogglesMute) {
+    TfmMain& form = Start();
+    Icon().OnMiddleClick();
+    EXPECT_EQ(Mute(), (std::vector<DWORD>{1}));
+    Application.ProcessMessages();
+    EXPECT_TRUE(form.FMuted);
+    EXPECT_EQ(Icon().Image, form.ilMuted.Image(0));
+    Icon().OnMiddleClick();
+    EXPECT_EQ(Mute(), (std::vector<DWORD>{0}));
+}
+
+// The wheel over the tray icon or the window: a twentieth of the range a notch (3276 of 0 to
+// 65535), both channels alike, so that the balance stays; short at the ends of the range.
+struct TWheelCase {
+    const char* Case;
+    std::vector<DWORD> Before;
+    int Notches;
+    std::vector<DWORD> After;
+    const char* Readout;
+};
+
+class Wheel : public Tray, public testing::WithParamInterface<TWheelCase> {};
+
+TEST_P(Wheel, MovesBothChannelsAlikeAndShowsTheVolume) {
+    TfmMain& form = Start();
+    const DWORD volume =
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    Card->ChangeFromOutside(volume, GetParam().Before);
+    Application.ProcessMessages();
+    for (auto* turn : {&Icon().OnWheel, &Window().OnWheel}) {
+        Card->ChangeFromOutside(volume, GetParam().Before);
+        Application.ProcessMessages();
+        (*turn)(GetParam().Notches);
+        EXPECT_EQ(Card->Values(volume), GetParam().After);
+        EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
+                  IndicatorShowing(form, GetParam().Readout));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Notches, Wheel,
+    testing::Values(TWheelCase{"Up", {20000, 30000}, 1, {23276, 33276}, "Volume 43"},
+                    TWheelCase{"DownTwo", {20000, 30000}, -2, {13448, 23448}, "Volume 28"},
+                    TWheelCase{"StopsAtTheTop", {60000, 64000}, 3, {61535, 65535}, "Volume 97"},
+                    TWheelCase{"StopsAtTheBottom", {2000, 9000}, -1, {0, 7000}, "Volume 5"}),
+    [](const testing::TestParamInfo<TWheelCase>& info) { return std::string(info.param.Case); });
 
 TEST_F(Tray, ThePictureIsSentToTheTrayOnlyWhenItChanges) {
     TfmMain& form = Start();

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QWheelEvent>
 #include <QWindow>
 
 #include "app/unMain.h"
@@ -172,6 +173,27 @@ INSTANTIATE_TEST_SUITE_P(
                    [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
                        EXPECT_EQ(Part(form.imBuffer, SkinRects[rcIndicator]),
                                  IndicatorShowing(form, "Kestrelwave"));
+                   }},
+        TEventCase{"TheWheelTurnsTheVolumeByWholeNotches",
+                   [](QWidget& face, qtui::TQtTrayIcon&) {
+                       // Two half notches of a fine wheel make one.
+                       for (int eighths : {60, 60}) {
+                           QWheelEvent wheel(Pad, face.mapToGlobal(Pad), QPoint(),
+                                             QPoint(0, eighths), Qt::NoButton, Qt::NoModifier,
+                                             Qt::NoScrollPhase, false);
+                           QApplication::sendEvent(&face, &wheel);
+                       }
+                   },
+                   [](TfmMain& form, winmm::TSimulatedCard& card, const THelpCatcher&) {
+                       EXPECT_EQ(Writes(card), 1u);
+                       EXPECT_EQ(form.Mixer->GetControlValue(mcMasterVolume, 0), 45000 + 3276);
+                   }},
+        TEventCase{"TheTraysMiddleClickMutes",
+                   [](QWidget&, qtui::TQtTrayIcon& tray) {
+                       emit tray.Icon().activated(QSystemTrayIcon::MiddleClick);
+                   },
+                   [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
+                       EXPECT_TRUE(form.FMuted);
                    }},
         TEventCase{"F1OpensTheHelpContentsAndF2Nothing",
                    [](QWidget& face, qtui::TQtTrayIcon&) {
