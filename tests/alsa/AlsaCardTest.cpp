@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 #include <regex>
+#include <sstream>
 
 #include "app/unMain.h"
 #include "mixer/MMError.h"
@@ -248,8 +249,11 @@ TEST_F(AlsaOnPulse, AClosedOrNullHandleIsRefusedAndReachesNoDevice) {
 }
 
 TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {
-    TAlsaCard missing(Application, "kestrelwave_no_such_device");
+    std::ostringstream warnings;
+    TAlsaCard missing(Application, "kestrelwave_no_such_device", SystemAlsaApi(), warnings);
     EXPECT_EQ(missing.WaveOutGetNumDevs(), 0u);
+    EXPECT_EQ(warnings.str(), "kestrelwave: the ALSA device \"kestrelwave_no_such_device\" cannot "
+                              "be opened: No such file or directory\n");
     Pulse->Stop();
     TAlsaCard silent(Application, "default");
     EXPECT_EQ(silent.WaveOutGetNumDevs(), 0u) << "the default device does not answer";

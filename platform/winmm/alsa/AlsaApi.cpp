@@ -48,6 +48,7 @@ const TAlsaApi& SystemAlsaApi() {
             &snd_mixer_selem_set_playback_dB_all,
             &snd_mixer_selem_get_playback_switch,
             &snd_mixer_selem_set_playback_switch_all,
+            &snd_strerror,
         };
     }();
     return api;

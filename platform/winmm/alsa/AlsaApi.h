@@ -43,6 +43,7 @@ struct TAlsaApi {
     decltype(&snd_mixer_selem_set_playback_dB_all) selem_set_playback_dB_all;
     decltype(&snd_mixer_selem_get_playback_switch) selem_get_playback_switch;
     decltype(&snd_mixer_selem_set_playback_switch_all) selem_set_playback_switch_all;
+    decltype(&snd_strerror) strerror;
 };
 
 // The table of the real library; it also silences the library's own messages on standard error,

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <poll.h>
 
 namespace winmm {
@@ -71,8 +72,9 @@ MMRESULT ResultOfAlsaError(int error) {
     }
 }
 
-TAlsaCard::TAlsaCard(ui::IApplication& application, std::string device, const TAlsaApi& api)
-    : FApplication(application), FDevice(std::move(device)), A(api) {}
+TAlsaCard::TAlsaCard(ui::IApplication& application, std::string device, const TAlsaApi& api,
+                     std::ostream& warnings)
+    : FApplication(application), FDevice(std::move(device)), A(api), FWarnings(warnings) {}
 
 TAlsaCard::~TAlsaCard() {
     Unload();
@@ -81,10 +83,12 @@ TAlsaCard::~TAlsaCard() {
 MMRESULT TAlsaCard::Load() {
     snd_mixer_t* mixer = nullptr;
     int error = A.mixer_open(&mixer, 0);
+    FLoadError = error;
     if (error < 0)
         return ResultOfAlsaError(error);
     auto fail = [&](int code) {
         A.mixer_close(mixer);
+        FLoadError = code;
         return ResultOfAlsaError(code);
     };
     if ((error = A.mixer_attach(mixer, FDevice.c_str())) < 0)
@@ -380,7 +384,12 @@ UINT TAlsaCard::WaveOutGetNumDevs() {
         return 1;
     // A device counts when it answers and has something to turn up or down.
     // The device stays open for the activation that follows, so the start opens it once.
-    return Load() == MMSYSERR_NOERROR ? 1 : 0;
+    if (Load() == MMSYSERR_NOERROR)
+        return 1;
+    // The box says there is no sound card; this says which device failed and why.
+    FWarnings << "kestrelwave: the ALSA device \"" << FDevice
+              << "\" cannot be opened: " << A.strerror(FLoadError) << std::endl;
+    return 0;
 }
 
 MMRESULT TAlsaCard::Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,8 +30,9 @@ class TAlsaCard : public IMixerDriver {
 public:
     // The device is an ALSA control device name such as "default" or "hw:0". The application's
     // event loop watches the device's descriptors and runs the reconnection timer.
+    // Why a device cannot be opened goes to `warnings`.
     TAlsaCard(ui::IApplication& application, std::string device,
-              const TAlsaApi& api = SystemAlsaApi());
+              const TAlsaApi& api = SystemAlsaApi(), std::ostream& warnings = std::cerr);
     ~TAlsaCard() override;
     TAlsaCard(const TAlsaCard&) = delete;
     TAlsaCard& operator=(const TAlsaCard&) = delete;
@@ -93,6 +95,8 @@ private:
     ui::IApplication& FApplication;
     std::string FDevice;
     const TAlsaApi& A;
+    std::ostream& FWarnings;
+    int FLoadError = 0; // the library's error of the last attempt to open the device
     snd_mixer_t* FMixer = nullptr;
     snd_mixer_elem_t* FMaster = nullptr;
     snd_mixer_elem_t* FSynth = nullptr;
