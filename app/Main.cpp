@@ -1,6 +1,7 @@
 // Program entry: options, the sound card driver, the settings file, the application object and
 // the main window, then the message loop.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -61,13 +62,23 @@ int main(int argc, char** argv) {
         return 2;
     }
     winmm::TMixerDriverInstallation installation(*driver);
-    reg::TFileRegistryStore registry(options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr)
-                                                              : options.Registry,
-                                     std::cerr);
+    const std::string settings =
+        options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr) : options.Registry;
+    // One applet per settings file: a second start shows the running one and ends.
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(settings, ignored);
+    if (!application->ClaimSingleInstance(
+            std::filesystem::weakly_canonical(absolute, ignored).string()))
+        return 0;
+    reg::TFileRegistryStore registry(settings, std::cerr);
     {
         TfmMain fmMain(*application, registry);
         fmMain.OptionsView = qtui::ShowOptionsDialog;
+        application->OnAnotherInstance = [&fmMain] {
+            fmMain.RestoreWindow();
+        };
         application->Run(fmMain.Window());
+        application->OnAnotherInstance = nullptr;
     }
     return 0;
 }

@@ -2,6 +2,10 @@
 // orderly close of the main window through a self-pipe watched by the loop.
 #include "platform/qt/QtApplication.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -157,6 +161,39 @@ void TQtApplication::Restore() {
 void TQtApplication::BringToFront() {
     if (QWidget* window = QApplication::activeWindow())
         window->raise();
+}
+
+bool TQtApplication::ClaimSingleInstance(const std::string& key) {
+    // A socket of the user's own per settings file, in the runtime folder only the user may
+    // enter; a running instance answers on it, and any connection asks it to show itself.
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
+    const QString name = QString("%1/kestrelwave-%2-%3")
+                             .arg(runtime)
+                             .arg(::getuid())
+                             .arg(QString(QCryptographicHash::hash(QByteArray::fromStdString(key),
+                                                                   QCryptographicHash::Sha256)
+                                              .toHex()
+                                              .left(16)));
+    QLocalSocket other;
+    other.connectToServer(name);
+    if (other.waitForConnected(500)) {
+        other.write("show\n");
+        other.waitForBytesWritten(500);
+        return false;
+    }
+    // Nobody answers: a socket left by an instance that died is taken over.
+    QLocalServer::removeServer(name);
+    FInstanceServer = std::make_unique<QLocalServer>();
+    FInstanceServer->setSocketOptions(QLocalServer::UserAccessOption);
+    QObject::connect(FInstanceServer.get(), &QLocalServer::newConnection, [this] {
+        while (QLocalSocket* socket = FInstanceServer->nextPendingConnection()) {
+            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            if (OnAnotherInstance)
+                Guarded(OnAnotherInstance);
+        }
+    });
+    FInstanceServer->listen(name);
+    return true;
 }
 
 unsigned TQtApplication::DoubleClickTime() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocalServer>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
@@ -41,6 +42,7 @@ public:
     void Run(ui::IMainWindow& mainWindow) override;
     void Restore() override;
     void BringToFront() override;
+    bool ClaimSingleInstance(const std::string& key) override;
     unsigned DoubleClickTime() const override;
     int ScreenWidth() const override;
     int ScreenHeight() const override;
@@ -68,6 +70,7 @@ private:
     ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
     std::unique_ptr<QTimer> FEndTimer;
+    std::unique_ptr<QLocalServer> FInstanceServer;
     std::vector<std::string> FErrorsShowing; // the texts of the error boxes open now
 };
 

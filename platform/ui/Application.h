@@ -95,6 +95,12 @@ public:
     virtual void Restore() = 0;
     virtual void BringToFront() = 0;
 
+    // Whether this is the one running instance for the key (the settings file): true, and later
+    // starts for the same key call OnAnotherInstance; false when another instance runs, which
+    // has then been asked to show itself.
+    virtual bool ClaimSingleInstance(const std::string& key) = 0;
+    std::function<void()> OnAnotherInstance;
+
     // The desktop's own double-click interval in milliseconds.
     virtual unsigned DoubleClickTime() const = 0;
     virtual int ScreenWidth() const = 0;

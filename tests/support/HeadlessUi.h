@@ -160,6 +160,10 @@ public:
     void Restore() override { ++Restores; }
     void BringToFront() override { ++BroughtToFront; }
     unsigned DoubleClickTime() const override { return DesktopDoubleClickTime; }
+    bool ClaimSingleInstance(const std::string& key) override {
+        InstanceKey = key;
+        return true;
+    }
     int ScreenWidth() const override { return ScreenSize.Right; }
     int ScreenHeight() const override { return ScreenSize.Bottom; }
     bool GetWorkArea(gdi::TRect& area) const override;
@@ -200,6 +204,7 @@ public:
 
     gdi::TRect ScreenSize{0, 0, 1920, 1080};
     unsigned DesktopDoubleClickTime = 400;
+    std::string InstanceKey;
     gdi::TRect WorkArea{0, 0, 1920, 1040};
     bool HasWorkArea = true;
     std::vector<TMessageBoxCall> MessageBoxes;
