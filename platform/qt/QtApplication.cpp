@@ -49,6 +49,9 @@ QMessageBox::Icon IconOf(unsigned flags) {
 } // namespace
 
 std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
+    // Pixel art stays crisp only at whole scale factors: 1.5 becomes 2, 1.25 stays 1.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     return std::make_unique<TQtApplication>(argc, argv);
 }
 
