@@ -2,6 +2,7 @@
 // help key, and the about box.
 #include <map>
 
+#include "app/Autostart.h"
 #include "app/unMain.h"
 
 namespace {
@@ -65,4 +66,9 @@ void TfmMain::miAboutClick() {
     miAbout.Enabled = false;
     Application.ShowAboutBox(box);
     miAbout.Enabled = true;
+}
+
+void TfmMain::miAutostartClick() {
+    SetAutostart(!AutostartEnabled(), Application.ExeName());
+    miAutostart.Checked = AutostartEnabled();
 }

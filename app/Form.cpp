@@ -1,5 +1,6 @@
 // The main window as its form declares it: components, menu, timers, then FormCreate; and its
 // end, FormDestroy before the components go.
+#include "app/Autostart.h"
 #include "app/unMain.h"
 
 namespace {
@@ -57,6 +58,10 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miOptions = {"miOptions", "Options...", true, [this] {
                      miOptionsClick();
                  }};
+    miAutostart = {"miAutostart", "Start with the desktop", true, [this] {
+                       miAutostartClick();
+                   }};
+    miAutostart.Checkable = true;
     N3 = {"N3", "-", true, {}};
     miAbout = {"miAbout", "About...", true, [this] {
                    miAboutClick();
@@ -65,7 +70,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miExit = {"miExit", "Exit", true, [this] {
                   miExitClick();
               }};
-    MainMenu.Items = {&miMinimize, &N2, &miMute, &miMixer, &miOptions, &N3, &miAbout, &N1, &miExit};
+    MainMenu.Items = {&miMinimize,  &N2, &miMute,  &miMixer, &miOptions,
+                      &miAutostart, &N3, &miAbout, &N1,      &miExit};
+    // The autostart entry may come and go from outside: the check shows the present state.
+    MainMenu.OnPopup = [this] {
+        miAutostart.Checked = AutostartEnabled();
+    };
     FWindow->SetPopupMenu(&MainMenu);
 
     Mixer = std::make_unique<TMidiMixer>(Application);

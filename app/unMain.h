@@ -122,6 +122,7 @@ public:
 
     // Menu commands.
     void miMuteClick();
+    void miAutostartClick();
 
     // Presets.
     void StorePreset(int n);
@@ -154,7 +155,7 @@ public:
     std::unique_ptr<ui::ITrayIcon> TrayIcon;
     std::unique_ptr<ui::ITimer> tmDoubleClick;
     std::unique_ptr<ui::ITimer> tmStartUp;
-    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, N3, miAbout, N1, miExit;
+    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miAutostart, N3, miAbout, N1, miExit;
     ui::TPopupMenu MainMenu;
 
     // Options, as stored in the registry under the same names.

@@ -7,6 +7,8 @@
 namespace qtui {
 
 void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
+    if (popup.OnPopup)
+        Guarded(popup.OnPopup);
     menu.clear();
     for (ui::TMenuItem* item : popup.Items) {
         if (item->IsSeparator()) {
@@ -15,6 +17,8 @@ void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
         }
         QAction* action = menu.addAction(Shown(item->Caption, 60));
         action->setEnabled(item->Enabled);
+        action->setCheckable(item->Checkable);
+        action->setChecked(item->Checked);
         action->setObjectName(QString::fromStdString(item->Name));
         // Queued, so that the menu has closed before a handler shows a dialog or ends the program.
         QObject::connect(

@@ -12,12 +12,16 @@ struct TMenuItem {
     std::string Caption; // "-" makes the item a separator
     bool Enabled = true;
     std::function<void()> OnClick;
+    bool Checkable = false; // shown with a check mark when Checked
+    bool Checked = false;
 
     bool IsSeparator() const { return Caption == "-"; }
 };
 
 struct TPopupMenu {
     std::vector<TMenuItem*> Items;
+    // Runs just before the menu shows, so that its items show the present state.
+    std::function<void()> OnPopup = {};
 
     // Runs the item's click handler, as choosing it does; disabled items and separators do nothing.
     static void Choose(TMenuItem& item) {

@@ -1,6 +1,11 @@
 // The option setters that write at once, the tray icon numbers, the colour accessors, and the
 // window states that the menu and the start-up timer switch.
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/Autostart.h"
 #include "tests/support/AppletFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -147,10 +152,45 @@ TEST_F(AppletTest, TheMenuHasItsItemsInOrder) {
     std::vector<std::string> captions;
     for (const ui::TMenuItem* item : form.MainMenu.Items)
         captions.push_back(item->Caption + (item->Enabled ? "" : " (off)"));
-    EXPECT_EQ(captions, (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options...",
-                                                  "-", "About...", "-", "Exit"}));
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options...",
+                                        "Start with the desktop", "-", "About...", "-", "Exit"}));
     EXPECT_EQ(Window().PopupMenu, &form.MainMenu);
     EXPECT_EQ(Application.TrayIcon()->PopupMenu, &form.MainMenu);
+}
+
+TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
+    TTempFolder config;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    TfmMain& form = Start();
+    const std::string entry = config.File("autostart/kestrelwave.desktop");
+    form.MainMenu.OnPopup();
+    EXPECT_FALSE(form.miAutostart.Checked);
+    ui::TPopupMenu::Choose(form.miAutostart);
+    EXPECT_TRUE(form.miAutostart.Checked);
+    const std::string text = ReadWholeFile(entry);
+    EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
+    EXPECT_NE(text.find("\nExec=\"/opt/kestrelwave/kestrelwave\"\n"), std::string::npos) << text;
+    // Removed from outside, the menu shows it when it next opens.
+    std::remove(entry.c_str());
+    form.MainMenu.OnPopup();
+    EXPECT_FALSE(form.miAutostart.Checked);
+    ui::TPopupMenu::Choose(form.miAutostart);
+    ui::TPopupMenu::Choose(form.miAutostart);
+    EXPECT_EQ(::access(entry.c_str(), F_OK), -1);
+    EXPECT_FALSE(form.miAutostart.Checked);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(DesktopExec, QuotesAPathAndEscapesItsReservedCharacters) {
+    EXPECT_EQ(DesktopExecQuoted("/usr/bin/kestrelwave"), "\"/usr/bin/kestrelwave\"");
+    EXPECT_EQ(DesktopExecQuoted("/home/a b/c$d%e\"f`g\\h"),
+              "\"/home/a b/c\\$d%%e\\\"f\\`g\\\\h\"");
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+// Starting the applet with the desktop: an autostart entry of the XDG desktop, written or
+// removed by the popup menu's "Start with the desktop".
+#pragma once
+
+#include <string>
+
+// $XDG_CONFIG_HOME/autostart/kestrelwave.desktop, or ~/.config/autostart/kestrelwave.desktop.
+std::string AutostartEntryPath();
+bool AutostartEnabled();
+// Writes the entry, starting the program at its path, or removes it; raises Exception naming
+// the file when that fails.
+void SetAutostart(bool enabled, const std::string& program);
+// A path as the Exec key of a desktop entry takes it: quoted, with its reserved characters
+// escaped.
+std::string DesktopExecQuoted(const std::string& path);
