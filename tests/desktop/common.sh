@@ -12,6 +12,10 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$work/applet.log" ]; then
+        echo "the applet said:" >&2
+        cat "$work/applet.log" >&2
+    fi
     exit 1
 }
 
@@ -73,6 +77,8 @@ position() {
 start_accessibility_bus() {
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi.log" 2>&1 &
     pids+=($!)
+    wait_for dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+        org.a11y.Bus.GetAddress || fail "the accessibility bus did not start"
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
