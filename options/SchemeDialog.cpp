@@ -2,6 +2,7 @@
 // save that fails and a file that is no scheme are said so; the dialog keeps what it showed.
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "options/unOptions.h"
@@ -12,6 +13,11 @@ void TfmOptions::btSaveSchemeClick() {
     SaveDialog1.Title = "Save KestrelWave color scheme file";
     SaveDialog1.Filter = "KestrelWave color scheme|*.kcs";
     SaveDialog1.DefaultExt = "kcs";
+    // The user's scheme folder comes into being with the first save.
+    if (startingFolder == UserSchemeFolder()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(startingFolder, ignored);
+    }
     if (!Application.SaveFileDialog(SaveDialog1))
         return;
     const std::string& file = SaveDialog1.FileName;

@@ -2,6 +2,8 @@
 // the program browser, the launch edits, Apply and help.
 #include "options/unOptions.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 
 #include "app/GuardedRead.h"
@@ -21,6 +23,25 @@ std::minstd_rand& RandomSchemes() {
 std::string FolderOfFile(const std::string& file) {
     const auto slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+std::string UserSchemeFolder() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    const std::string base =
+        data && *data == '/' ? std::string(data) : std::string(home ? home : ".") + "/.local/share";
+    return base + "/kestrelwave/schemes/";
+}
+
+std::string ShippedSchemeFolder(const std::string& exeName) {
+    const std::string programFolder = FolderOfFile(exeName);
+    for (const std::string& folder :
+         {programFolder + "schemes/", programFolder + "../share/kestrelwave/schemes/"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder, error))
+            return folder;
+    }
+    return {};
 }
 
 TSchemeBuffer& SchemeRecordBuffer() {
@@ -132,7 +153,8 @@ const gdi::TImageList& TfmOptions::IconsOf(const options::TDrawGrid& grid) const
 void TfmOptions::FormCreate() {
     SchemePathChanged = false;
     OptionsPageChanged = false;
-    const std::string programFolder = FolderOfFile(Application.ExeName());
+    // The user's own folder, never the program's, which is /usr/bin once installed.
+    const std::string userFolder = UserSchemeFolder();
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
     try {
@@ -142,11 +164,15 @@ void TfmOptions::FormCreate() {
         if (page >= 0 && page <= 2)
             pcOptions.PageIndex = page;
     } catch (const Exception&) {
-        OpenDialog1.InitialDir = SaveDialog1.InitialDir = programFolder;
+        OpenDialog1.InitialDir = SaveDialog1.InitialDir = userFolder;
         pcOptions.PageIndex = 0;
     }
     registry.CloseKey();
     SchemeFolder = OpenDialog1.InitialDir;
+    // The shipped schemes are offered beside the user's own.
+    OpenDialog1.Places = SaveDialog1.Places = {userFolder};
+    if (const std::string shipped = ShippedSchemeFolder(Application.ExeName()); !shipped.empty())
+        OpenDialog1.Places.push_back(shipped);
 }
 
 void TfmOptions::FormClose() {

@@ -150,6 +150,12 @@ public:
 
 // The folder part of a file name, with its trailing separator; empty for a bare name.
 std::string FolderOfFile(const std::string& file);
+// Where the user's own schemes live: $XDG_DATA_HOME/kestrelwave/schemes/, or
+// ~/.local/share/kestrelwave/schemes/; made by the first save.
+std::string UserSchemeFolder();
+// The schemes shipped with the program at `exeName`: beside it in the build tree, under
+// share/kestrelwave beside its folder once installed; empty when there are none.
+std::string ShippedSchemeFolder(const std::string& exeName);
 
 // The one record buffer of the program's run: saving fills it, loading reads into it.
 TSchemeBuffer& SchemeRecordBuffer();

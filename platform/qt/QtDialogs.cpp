@@ -2,6 +2,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QStringList>
+#include <QUrl>
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtModal.h"
@@ -35,6 +36,10 @@ bool RunFileDialog(ui::TFileDialog& dialog, QFileDialog::AcceptMode mode) {
     box.setFilter(box.filter() & ~QDir::CaseSensitive);
     if (!dialog.DefaultExt.empty())
         box.setDefaultSuffix(QString::fromStdString(dialog.DefaultExt));
+    QList<QUrl> places = box.sidebarUrls();
+    for (const std::string& place : dialog.Places)
+        places << QUrl::fromLocalFile(QString::fromStdString(place));
+    box.setSidebarUrls(places);
     if (ExecModal(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
         return false;
     dialog.FileName = box.selectedFiles().first().toStdString();

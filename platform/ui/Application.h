@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Rect.h"
 #include "platform/ui/MainWindow.h"
@@ -45,7 +46,8 @@ struct TFileDialog {
     std::string Filter;
     std::string DefaultExt;
     std::string InitialDir;
-    std::string FileName; // the file chosen
+    std::string FileName;                 // the file chosen
+    std::vector<std::string> Places = {}; // folders offered beside the files, such as a sidebar's
 };
 
 class IApplication {

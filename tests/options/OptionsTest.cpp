@@ -1,6 +1,8 @@
 // The options dialog's logic on a whole applet: filling it, Apply and OK, its memory in the
 // registry, the swatches, Random, the launch edits, the preset names, and the scheme files with
 // their mended failures.
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 
@@ -14,6 +16,17 @@ using reg::TRegValue;
 
 class Options : public AppletTest {
 protected:
+    // The user's data folder of the test's own.
+    Options() : FSavedData(std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "") {
+        ::setenv("XDG_DATA_HOME", Data.Path().c_str(), 1);
+    }
+    ~Options() override {
+        if (FSavedData.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", FSavedData.c_str(), 1);
+    }
+    std::string SchemeFolder() const { return Data.Path() + "/kestrelwave/schemes/"; }
     // Opens "Options..." and lets `script` play the person at the dialog.
     void OpenOptions(const std::function<void(TfmOptions&)>& script) {
         Form->OptionsView = [&](TfmOptions& dialog) {
@@ -24,6 +37,10 @@ protected:
         EXPECT_TRUE(Form->miOptions.Enabled);
     }
     TTempFolder Folder;
+    TTempFolder Data;
+
+private:
+    std::string FSavedData;
 };
 
 TEST_F(Options, TheDialogOpensWithTheMainWindowsSettings) {
@@ -167,7 +184,7 @@ TEST_F(Options, ThePageAndTheSchemeFolderAreRememberedOnlyWhenSomethingChanged) 
     EXPECT_EQ(Value(layout::ProgramKey, "OptionsPage"), nullptr) << "nothing written";
     OpenOptions([&](TfmOptions& dialog) { dialog.pcOptions.UserSelects(1); });
     EXPECT_EQ(*Value(layout::ProgramKey, "OptionsPage"), TRegValue::Dword(1));
-    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"), TRegValue::String("/opt/kestrelwave/"))
+    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"), TRegValue::String(SchemeFolder()))
         << "the starting folder is kept";
     OpenOptions([&](TfmOptions& dialog) { EXPECT_EQ(dialog.pcOptions.PageIndex, 1); });
     SetProgramValue("OptionsPage", TRegValue::Dword(5));
@@ -264,8 +281,32 @@ TEST_F(Options, TheProgramBrowsersFolderIsNotTheSchemeFolder) {
         dialog.sbLaunchBrowseClick();
         dialog.pcOptions.UserSelects(1);
     });
-    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"),
-              TRegValue::String("/opt/kestrelwave/"));
+    EXPECT_EQ(*Value(layout::ProgramKey, "ColorSchemePath"), TRegValue::String(SchemeFolder()));
+}
+
+TEST_F(Options, TheUsersOwnSchemeFolderIsWhereTheDialogsStartAndTheFirstSaveMakesIt) {
+    Start();
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.OpenDialog1.InitialDir, SchemeFolder()) << "not the program's folder";
+        EXPECT_EQ(dialog.OpenDialog1.Places, (std::vector<std::string>{SchemeFolder()}))
+            << "this program has no shipped schemes beside it";
+        EXPECT_FALSE(std::filesystem::exists(SchemeFolder()));
+        Application.FileAnswer = SchemeFolder() + "mine.kcs";
+        dialog.btSaveSchemeClick();
+        EXPECT_TRUE(Application.MessageBoxes.empty());
+        EXPECT_EQ(ReadWholeFile(SchemeFolder() + "mine.kcs").size(), 292u);
+    });
+}
+
+TEST(SchemeFolders, TheShippedOnesAreBesideTheProgramOrUnderShareOnceInstalled) {
+    TTempFolder tree;
+    std::filesystem::create_directories(tree.File("usr/bin"));
+    EXPECT_EQ(ShippedSchemeFolder(tree.File("usr/bin/kestrelwave")), "");
+    std::filesystem::create_directories(tree.File("usr/share/kestrelwave/schemes"));
+    EXPECT_EQ(ShippedSchemeFolder(tree.File("usr/bin/kestrelwave")),
+              tree.File("usr/bin/../share/kestrelwave/schemes/"));
+    std::filesystem::create_directories(tree.File("build/schemes"));
+    EXPECT_EQ(ShippedSchemeFolder(tree.File("build/kestrelwave")), tree.File("build/schemes/"));
 }
 
 TEST_F(Options, HelpOpensTheDialogsTopic) {
