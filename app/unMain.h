@@ -133,9 +133,11 @@ public:
     void SetTrebleFromX(int x);
     void SetBassFromX(int x);
     void SetVolumeFromPoint(int x, int y);
-    // A press or drag on a track or the pad: the knob under the pointer, shown with its value
-    // and written to the mixer.
-    void MoveKnob(THitRegion track, int x, int y);
+    // A press or drag on a track or the pad: the knob under the pointer, shown with its value,
+    // written to the mixer and painted; false, with nothing done, without the control.
+    bool MoveKnob(THitRegion track, int x, int y);
+    // Where the track's or the pad's knob was last drawn.
+    gdi::TRect KnobRect(THitRegion track) const;
     void FormMouseDown(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
     void FormMouseMove(ui::TShiftState shift, int x, int y);
     void FormMouseUp(ui::TMouseButton button, ui::TShiftState shift, int x, int y);
@@ -202,6 +204,8 @@ public:
     bool TraySecondClick = false;
     bool MouseIsDown = false;
     bool StoreMode = false;
+    // While a knob moves, the readout waits for the step's paint instead of going out alone.
+    bool FIndicatorDeferred = false;
     // Regions of the latest press, move with the button held, release, hover, and of the hint
     // for which the tooltip was last restarted.
     THitRegion PressedRegion = hrDrag, DragOverRegion = hrDrag, ReleaseRegion = hrDrag,

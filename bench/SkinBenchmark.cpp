@@ -2,6 +2,9 @@
 // with its readout, the indicator text, a recolouring of every role, and one step of a drag.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+#include <vector>
+
 #include "app/unMain.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/SimulatedCard.h"
@@ -78,6 +81,17 @@ void PadDragStep(benchmark::State& state) {
     window.Release(39, 94);
 }
 BENCHMARK(PadDragStep);
+
+// The yardstick of the drag step: one copy of the whole 80 x 134 frame of three bytes a pixel.
+void FrameCopy(benchmark::State& state) {
+    std::vector<unsigned char> from(80 * 134 * 3), to(80 * 134 * 3);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(FrameCopy);
 
 } // namespace
 

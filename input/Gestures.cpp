@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/unMain.h"
+#include "skin/SkinRects.h"
 
 std::string TfmMain::HintOf(THitRegion region) const {
     switch (region) {
@@ -46,12 +47,24 @@ void TfmMain::SetVolumeFromPoint(int x, int y) {
     VolumeY = knob.Y;
 }
 
-void TfmMain::MoveKnob(THitRegion track, int x, int y) {
+gdi::TRect TfmMain::KnobRect(THitRegion track) const {
+    if (track == hrTreble)
+        return {DrawnTrebleX - 4, SkinRects[rcTreble].Top, DrawnTrebleX + 3,
+                SkinRects[rcTreble].Bottom};
+    if (track == hrBass)
+        return {DrawnBassX - 4, SkinRects[rcBass].Top, DrawnBassX + 3, SkinRects[rcBass].Bottom};
+    return {DrawnVolumeX - 3, DrawnVolumeY - 3, DrawnVolumeX + 4, DrawnVolumeY + 4};
+}
+
+bool TfmMain::MoveKnob(THitRegion track, int x, int y) {
     const TMixerControlType control = track == hrTreble ? mcTreble
                                       : track == hrBass ? mcBass
                                                         : mcMasterVolume;
     if (!Has(control))
-        return;
+        return false;
+    const gdi::TRect before = KnobRect(track);
+    // The readout goes to the screen with the knob, in the step's one paint.
+    FIndicatorDeferred = true;
     if (track == hrTreble) {
         SetTrebleFromX(x);
         ShowTreble(true, true, true, true);
@@ -62,7 +75,12 @@ void TfmMain::MoveKnob(THitRegion track, int x, int y) {
         SetVolumeFromPoint(x, y);
         ShowVolume(true, true, true, true);
     }
+    FIndicatorDeferred = false;
+    const gdi::TRect after = KnobRect(track);
     ApplyToMixer();
+    // Only what changed is painted: the knob's old and new places and the readout.
+    FWindow->Repaint({before, after, SkinRects[rcIndicator]});
+    return true;
 }
 
 void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int y) {
@@ -81,7 +99,8 @@ void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int
     case hrTreble:
     case hrBass:
     case hrVolume:
-        MoveKnob(PressedRegion, x, y);
+        if (MoveKnob(PressedRegion, x, y))
+            return;
         break;
     default:
         DrawButton(PressedRegion, true);
@@ -109,7 +128,8 @@ void TfmMain::FormMouseMove(ui::TShiftState shift, int x, int y) {
         break;
     case hrTreble:
     case hrBass:
-        MoveKnob(PressedRegion, x, y);
+        if (MoveKnob(PressedRegion, x, y))
+            return;
         break;
     case hrVolume: {
         // Shift keeps the knob's column; near the middle it snaps onto the centre column.
@@ -118,7 +138,8 @@ void TfmMain::FormMouseMove(ui::TShiftState shift, int x, int y) {
             px = VolumeX;
         else if (std::abs(x - PadCentreX) < 5)
             px = PadCentreX;
-        MoveKnob(hrVolume, px, y);
+        if (MoveKnob(hrVolume, px, y))
+            return;
         break;
     }
     default:

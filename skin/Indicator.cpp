@@ -43,7 +43,8 @@ std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t m
 
 void TfmMain::DrawIndicatorText(const std::string& text) {
     DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
-    FWindow->CopyToScreen(SkinRects[rcIndicator], imBuffer);
+    if (!FIndicatorDeferred)
+        FWindow->CopyToScreen(SkinRects[rcIndicator], imBuffer);
 }
 
 namespace {

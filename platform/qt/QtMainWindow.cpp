@@ -269,6 +269,13 @@ void TQtMainWindow::Repaint() {
     FWidget.repaint();
 }
 
+void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
+    QRegion region;
+    for (const gdi::TRect& r : rects)
+        region += QRect(r.Left, r.Top, r.Width(), r.Height());
+    FWidget.repaint(region);
+}
+
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
     FWidget.repaint(rect.Left, rect.Top, rect.Width(), rect.Height());

@@ -55,6 +55,7 @@ public:
     const gdi::TRegion& Shape() const override { return FShape; }
     void SetPopupMenu(ui::TPopupMenu* menu) override { FPopup = menu; }
     void Repaint() override;
+    void Repaint(std::initializer_list<gdi::TRect> rects) override;
     void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) override;
     void Close() override { FWidget.close(); }
     void SetHint(const std::string& hint) override;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "platform/gdi/Bitmap24.h"
@@ -63,6 +64,8 @@ public:
 
     // Paints the whole client area at once through OnPaint, before returning.
     virtual void Repaint() = 0;
+    // Paints only these rectangles, in one paint, through OnPaint, before returning.
+    virtual void Repaint(std::initializer_list<gdi::TRect> rects) = 0;
     // Copies one rectangle of `source` to the screen at once, without OnPaint.
     virtual void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) = 0;
 

@@ -97,6 +97,26 @@ TEST_F(Gesture, AfterAFailedActivationNoGestureWritesTheCard) {
     EXPECT_EQ(Card->CountCalls("mixerSetControlDetails"), 0u);
 }
 
+TEST_F(Gesture, EachDragStepIsOnePaintOfWhatChanged) {
+    TfmMain& form = StartOn("full");
+    for (const auto& [press, moves] :
+         {std::pair{TKnob{39, 94}, std::vector<TKnob>{{39, 70}, {60, 80}, {100, 94}}},
+          std::pair{TKnob{40, 44}, std::vector<TKnob>{{10, 44}, {72, 44}}},
+          std::pair{TKnob{40, 53}, std::vector<TKnob>{{60, 53}}}}) {
+        Window().Press(press.X, press.Y);
+        for (const TKnob& to : moves) {
+            const int whole = Window().Repaints, partial = Window().PartialRepaints,
+                      copies = Window().ScreenCopies;
+            Window().Move(to.X, to.Y);
+            EXPECT_EQ(Window().PartialRepaints, partial + 1) << to.X << "," << to.Y;
+            EXPECT_EQ(Window().Repaints, whole) << "no paint of the whole window";
+            EXPECT_EQ(Window().ScreenCopies, copies) << "the readout goes out with the knob";
+            EXPECT_EQ(Window().Screen(), form.imBuffer) << "nothing that changed was missed";
+        }
+        Window().Release(moves.back().X, moves.back().Y);
+    }
+}
+
 TEST_F(Gesture, ShiftKeepsTheColumnAndTheMiddleSnapsToTheCentre) {
     TfmMain& form = StartOn("full");
     Window().Press(50, 100);

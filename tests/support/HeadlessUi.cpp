@@ -69,7 +69,17 @@ void THeadlessMainWindow::Repaint() {
         OnPaint(canvas);
 }
 
+void THeadlessMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
+    ++PartialRepaints;
+    for (const gdi::TRect& rect : rects) {
+        THeadlessCanvas canvas(FScreen, gdi::Intersect(rect, FScreen.Bounds()));
+        if (OnPaint)
+            OnPaint(canvas);
+    }
+}
+
 void THeadlessMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
+    ++ScreenCopies;
     gdi::CopyRect(FScreen, rect.Left, rect.Top, source, rect);
 }
 

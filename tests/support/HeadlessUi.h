@@ -37,6 +37,7 @@ public:
     const gdi::TRegion& Shape() const override { return FShape; }
     void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
     void Repaint() override;
+    void Repaint(std::initializer_list<gdi::TRect> rects) override;
     void CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) override;
     void Close() override;
     void SetHint(const std::string& hint) override { FHint = hint; }
@@ -63,7 +64,9 @@ public:
     ui::TPopupMenu* PopupMenu = nullptr;
     int BroughtToFront = 0;
     int Recreations = 0; // native windows made again by a style switch
-    int Repaints = 0;
+    int Repaints = 0;        // paints of the whole window
+    int PartialRepaints = 0; // paints of some rectangles
+    int ScreenCopies = 0;    // CopyToScreen
     int TooltipRestarts = 0;
     int SystemMoves = 0;
     bool LeftButton = false; // the live state of the primary button
