@@ -114,6 +114,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     tmStartUp->OnTimer = [this] {
         tmStartUpTimer();
     };
+    tmTrayWait = Application.CreateTimer();
+    tmTrayWait->SetEnabled(false);
+    tmTrayWait->SetInterval(5000);
+    tmTrayWait->OnTimer = [this] {
+        tmTrayWaitTimer();
+    };
 
     Guarded(Application, &TfmMain::FormCreate, *this);
 }

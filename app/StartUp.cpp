@@ -158,7 +158,22 @@ void TfmMain::PlaceWindow() {
 
 void TfmMain::tmStartUpTimer() {
     tmStartUp->SetEnabled(false);
-    MinimizeToTray();
+    // At the start of a session the notification area may come a little after the applet: the
+    // window hides, and shows itself again when none has come within the wait.
+    const bool trayPresent = TrayIcon->Available();
+    FWindow->Hide();
+    miMinimize.Caption = "Restore";
+    FStartMinimized = true;
+    if (!trayPresent)
+        tmTrayWait->SetEnabled(true);
+}
+
+void TfmMain::tmTrayWaitTimer() {
+    tmTrayWait->SetEnabled(false);
+    if (TrayIcon->Available() || FWindow->Visible())
+        return;
+    FWindow->Show();
+    miMinimize.Caption = "Minimize";
 }
 
 void TfmMain::FormCloseQuery(bool& canClose) {

@@ -37,7 +37,12 @@ void TfmMain::ShowMuteTrayIcon() {
 }
 
 void TfmMain::MinimizeToTray() {
-    FWindow->Hide();
+    // Without a notification area a hidden window could never be found again: the window
+    // manager iconifies it instead.
+    if (TrayIcon->Available())
+        FWindow->Hide();
+    else
+        FWindow->Minimize();
     miMinimize.Caption = "Restore";
     FStartMinimized = true;
 }
@@ -51,7 +56,8 @@ void TfmMain::RestoreWindow() {
 }
 
 void TfmMain::AppMinimize() {
-    FWindow->Hide();
+    if (TrayIcon->Available())
+        FWindow->Hide();
     miMinimize.Caption = "Restore";
 }
 

@@ -40,6 +40,8 @@ public:
     void FormCloseQuery(bool& canClose);
     void FormDestroy();
     void tmStartUpTimer();
+    // A window that started hidden without a notification area shows itself after the wait.
+    void tmTrayWaitTimer();
     void PlaceWindow();
 
     // Settings store.
@@ -157,6 +159,7 @@ public:
     std::unique_ptr<ui::ITrayIcon> TrayIcon;
     std::unique_ptr<ui::ITimer> tmDoubleClick;
     std::unique_ptr<ui::ITimer> tmStartUp;
+    std::unique_ptr<ui::ITimer> tmTrayWait; // 5 s
     ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miAutostart, N3, miAbout, N1, miExit;
     ui::TPopupMenu MainMenu;
 

@@ -47,6 +47,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void Show() override;
     void Hide() override { FWidget.hide(); }
+    void Minimize() override { FWidget.showMinimized(); }
     bool Visible() const override { return FWidget.isVisible(); }
     void BringToFront() override;
     void SetStayOnTop(bool stayOnTop) override;

@@ -15,6 +15,7 @@ public:
     void SetHint(const std::string& hint) override;
     void SetPopupMenu(ui::TPopupMenu* menu) override;
     void Show() override { FIcon.show(); }
+    bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
     QSystemTrayIcon& Icon() { return FIcon; }
 

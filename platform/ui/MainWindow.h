@@ -49,6 +49,8 @@ public:
 
     virtual void Show() = 0;
     virtual void Hide() = 0;
+    // Iconifies the window through the window manager; without one it stays as it is.
+    virtual void Minimize() = 0;
     virtual bool Visible() const = 0;
     virtual void BringToFront() = 0;
 

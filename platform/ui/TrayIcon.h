@@ -19,6 +19,8 @@ public:
     virtual void SetPopupMenu(TPopupMenu* menu) = 0;
     // Adds the icon to the notification area; it leaves when the object is destroyed.
     virtual void Show() = 0;
+    // Whether the desktop has a notification area to show the icon in now.
+    virtual bool Available() const = 0;
 
     // A primary click, and the second press of a double click.
     std::function<void()> OnClick;

@@ -15,6 +15,50 @@ protected:
     }
 };
 
+TEST_F(Tray, WithoutANotificationAreaMinimizingNeverLosesTheWindow) {
+    TfmMain& form = Start();
+    Icon().HostPresent = false;
+    ui::TPopupMenu::Choose(form.miMinimize);
+    EXPECT_TRUE(Window().Visible()) << "nothing to find it in again";
+    EXPECT_EQ(Window().Minimizes, 1) << "iconified through the window manager";
+    EXPECT_EQ(form.miMinimize.Caption, "Restore");
+    form.AppMinimize();
+    EXPECT_TRUE(Window().Visible());
+    ui::TPopupMenu::Choose(form.miMinimize);
+    EXPECT_EQ(Application.Restores, 1);
+    EXPECT_EQ(form.miMinimize.Caption, "Minimize");
+}
+
+struct TStartHiddenCase {
+    const char* Case;
+    int TrayComesAt; // milliseconds after the start; -1: never
+    bool ShownAfterTheWait;
+};
+
+class StartHiddenWithoutATray : public Tray,
+                                public testing::WithParamInterface<TStartHiddenCase> {};
+
+TEST_P(StartHiddenWithoutATray, ShowsItselfWhenNoNotificationAreaCameWithinFiveSeconds) {
+    SetProgramValue("FStartMinimized", reg::TRegValue::Dword(1));
+    Start();
+    Icon().HostPresent = false;
+    Application.Advance(55);
+    EXPECT_FALSE(Window().Visible()) << "hidden while a notification area may still come";
+    if (GetParam().TrayComesAt >= 0) {
+        Application.Advance(static_cast<unsigned>(GetParam().TrayComesAt) - 55);
+        Icon().HostPresent = true;
+    }
+    Application.Advance(6000);
+    EXPECT_EQ(Window().Visible(), GetParam().ShownAfterTheWait);
+}
+
+INSTANTIATE_TEST_SUITE_P(Trays, StartHiddenWithoutATray,
+                         testing::Values(TStartHiddenCase{"Never", -1, true},
+                                         TStartHiddenCase{"AfterThreeSeconds", 3000, false}),
+                         [](const testing::TestParamInfo<TStartHiddenCase>& info) {
+                             return std::string(info.param.Case);
+                         });
+
 TEST_F(Tray, TheMiddleButtonTogglesMute) {
     TfmMain& form = Start();
     Icon().OnMiddleClick();

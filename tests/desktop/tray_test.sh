@@ -23,8 +23,14 @@ tray_icon() {
 applet_pid=$!
 pids+=("$applet_pid")
 wait_for applet_window || fail "no window appeared without a tray host"
-sleep 0.5 # it goes on running without one
+window=$(applet_window)
+read -r left top < <(position "$window")
+# Minimize without a notification area (and without a window manager) leaves the window shown.
+menu_item 1
+sleep 0.5 # it goes on running without one, and nothing is to happen
 kill -0 "$applet_pid" || fail "the applet ended without a tray host"
+mapped "$window" || fail "Minimize without a notification area lost the window"
+menu_item 1 # Restore, so that the next start is not hidden
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
 [ ! -s "$work/no-tray.log" ] || fail "without a tray host it said: $(cat "$work/no-tray.log")"

@@ -29,6 +29,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void Show() override { FVisible = true; }
     void Hide() override { FVisible = false; }
+    void Minimize() override { ++Minimizes; }
     bool Visible() const override { return FVisible; }
     void BringToFront() override { ++BroughtToFront; }
     void SetStayOnTop(bool stayOnTop) override;
@@ -63,12 +64,13 @@ public:
     std::string Caption;
     ui::TPopupMenu* PopupMenu = nullptr;
     int BroughtToFront = 0;
-    int Recreations = 0; // native windows made again by a style switch
+    int Recreations = 0;     // native windows made again by a style switch
     int Repaints = 0;        // paints of the whole window
     int PartialRepaints = 0; // paints of some rectangles
     int ScreenCopies = 0;    // CopyToScreen
     int TooltipRestarts = 0;
     int SystemMoves = 0;
+    int Minimizes = 0;       // iconified through the window manager
     bool LeftButton = false; // the live state of the primary button
 
 private:
@@ -117,6 +119,7 @@ public:
     void SetHint(const std::string& hint) override { Hint = hint; }
     void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
     void Show() override { Shown = true; }
+    bool Available() const override { return HostPresent; }
 
     // As the tray delivers them: a double click is a click for its first press and a double
     // click for its second.
@@ -129,6 +132,7 @@ public:
     std::string Hint;
     ui::TPopupMenu* PopupMenu = nullptr;
     bool Shown = false;
+    bool HostPresent = true; // a notification area exists
 
 private:
     THeadlessApplication& FApplication;
