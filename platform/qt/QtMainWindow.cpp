@@ -52,16 +52,22 @@ std::optional<ui::TMouseButton> ButtonOf(Qt::MouseButton button) {
     }
 }
 
-ui::TShiftState ShiftOf(const QMouseEvent& event) {
+// The keys of the shift state: Shift, Alt and Ctrl.
+ui::TShiftState ShiftOf(Qt::KeyboardModifiers keys) {
     ui::TShiftState shift = 0;
-    const Qt::KeyboardModifiers keys = event.modifiers();
-    const Qt::MouseButtons buttons = event.buttons();
     if (keys.testFlag(Qt::ShiftModifier))
         shift |= ui::ssShift;
     if (keys.testFlag(Qt::AltModifier))
         shift |= ui::ssAlt;
     if (keys.testFlag(Qt::ControlModifier))
         shift |= ui::ssCtrl;
+    return shift;
+}
+
+// The keys and the buttons held of a pointer event.
+ui::TShiftState ShiftOf(const QMouseEvent& event) {
+    ui::TShiftState shift = ShiftOf(event.modifiers());
+    const Qt::MouseButtons buttons = event.buttons();
     if (buttons.testFlag(Qt::LeftButton))
         shift |= ui::ssLeft;
     if (buttons.testFlag(Qt::RightButton))
@@ -165,13 +171,7 @@ void TFaceWidget::keyPressEvent(QKeyEvent* event) {
     else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         code = key;
     if (code && FOwner.OnKeyDown) {
-        ui::TShiftState shift = 0;
-        if (event->modifiers().testFlag(Qt::ShiftModifier))
-            shift |= ui::ssShift;
-        if (event->modifiers().testFlag(Qt::AltModifier))
-            shift |= ui::ssAlt;
-        if (event->modifiers().testFlag(Qt::ControlModifier))
-            shift |= ui::ssCtrl;
+        const ui::TShiftState shift = ShiftOf(event->modifiers());
         Guarded([&] { FOwner.OnKeyDown(code, shift); });
     }
 }
