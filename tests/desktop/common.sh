@@ -59,8 +59,11 @@ menu_item() {
 
 # Starts "$applet" with the given options and waits for its window; sets applet_pid, window,
 # left and top. Its standard error goes to $work/applet.log.
-start_applet() {
-    "$applet" "$@" 2>>"$work/applet.log" &
+start_applet() { start_program "$applet" "$@"; }
+
+# The same for a whole command that runs the applet (as another user, say).
+start_program() {
+    "$@" 2>>"$work/applet.log" &
     applet_pid=$!
     pids+=("$applet_pid")
     wait_for applet_window || fail "no window appeared"

@@ -75,19 +75,15 @@ if [ "$(id -u)" -eq 0 ]; then
     printf 'Windows Registry Editor Version 5.00\n' >"$readonly_home/registry.reg"
     chmod 444 "$readonly_home/registry.reg"
     chmod 555 "$readonly_home"
+    : >"$work/applet.log"
     XDG_RUNTIME_DIR="$readonly_home/runtime" HOME="$readonly_home" \
-        setpriv --reuid=nobody --regid=nogroup --clear-groups \
-        "$applet" --mixer=sim:full --registry "$readonly_home/registry.reg" 2>"$work/readonly.log" &
-    applet_pid=$!
-    pids+=("$applet_pid")
-    wait_for applet_window || fail "no window appeared for the user without rights"
-    window=$(applet_window)
-    read -r left top < <(position "$window")
+        start_program setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        "$applet" --mixer=sim:full --registry "$readonly_home/registry.reg"
     menu_item 7
     wait_for box_without_window || fail "no box said that the exit save failed"
     ends_within_a_second "$applet_pid" "the box of the failed exit save"
-    grep -q "kestrelwave: Cannot write registry value" "$work/readonly.log" ||
-        fail "the box's text was not said: $(cat "$work/readonly.log")"
+    grep -q "kestrelwave: Cannot write registry value" "$work/applet.log" ||
+        fail "the box's text was not said: $(cat "$work/applet.log")"
     check
 fi
 

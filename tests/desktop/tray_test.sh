@@ -19,12 +19,7 @@ tray_icon() {
 }
 
 # Without a tray host first: nothing alarming on standard error.
-"$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/no-tray.log" &
-applet_pid=$!
-pids+=("$applet_pid")
-wait_for applet_window || fail "no window appeared without a tray host"
-window=$(applet_window)
-read -r left top < <(position "$window")
+start_applet --mixer=sim:full --registry "$work/registry.reg"
 # Minimize without a notification area (and without a window manager) leaves the window shown.
 menu_item 1
 sleep 0.5 # it goes on running without one, and nothing is to happen
@@ -33,7 +28,7 @@ mapped "$window" || fail "Minimize without a notification area lost the window"
 menu_item 1 # Restore, so that the next start is not hidden
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
-[ ! -s "$work/no-tray.log" ] || fail "without a tray host it said: $(cat "$work/no-tray.log")"
+[ ! -s "$work/applet.log" ] || fail "without a tray host it said: $(cat "$work/applet.log")"
 check
 
 # The tray host, and a double click that mutes.
@@ -42,11 +37,7 @@ trayer --edge top --align right --widthtype request --height 24 --SetDockType tr
 pids+=($!)
 wait_for xdotool search --onlyvisible --class trayer || fail "trayer did not start"
 sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' "$work/registry.reg"
-"$applet" --mixer=sim:full --registry "$work/registry.reg" 2>"$work/applet.log" &
-applet_pid=$!
-pids+=("$applet_pid")
-wait_for applet_window || fail "no window appeared"
-window=$(applet_window)
+start_applet --mixer=sim:full --registry "$work/registry.reg"
 wait_for tray_icon || fail "no tray icon appeared"
 icon=$(tray_icon)
 wait_for mapped "$icon" || fail "the tray icon is not shown"
