@@ -2,19 +2,16 @@
 #include "app/Autostart.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/Exception.h"
+#include "platform/XdgFolders.h"
 
 std::string AutostartEntryPath() {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string base = config && *config == '/' ? std::string(config)
-                                                      : std::string(home ? home : ".") + "/.config";
-    return base + "/autostart/kestrelwave.desktop";
+    const std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
+    return (config.empty() ? std::string("./.config") : config) + "/autostart/kestrelwave.desktop";
 }
 
 bool AutostartEnabled() {

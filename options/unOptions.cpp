@@ -2,13 +2,13 @@
 // the program browser, the launch edits, Apply and help.
 #include "options/unOptions.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
+#include "platform/XdgFolders.h"
 
 namespace {
 
@@ -26,11 +26,8 @@ std::string FolderOfFile(const std::string& file) {
 }
 
 std::string UserSchemeFolder() {
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::string base =
-        data && *data == '/' ? std::string(data) : std::string(home ? home : ".") + "/.local/share";
-    return base + "/kestrelwave/schemes/";
+    const std::string data = XdgFolder("XDG_DATA_HOME", ".local/share");
+    return (data.empty() ? std::string("./.local/share") : data) + "/kestrelwave/schemes/";
 }
 
 std::string ShippedSchemeFolder(const std::string& exeName) {

@@ -5,17 +5,16 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <ostream>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/XdgFolders.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
 
@@ -53,24 +52,26 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
+// The name itself when nothing has it yet, else the first of NAME.1, NAME.2 ... that is free,
+// so that a file kept aside never replaces one kept before.
+std::string FreeName(const std::string& name) {
+    std::string free = name;
+    for (int n = 1; ::access(free.c_str(), F_OK) == 0; ++n)
+        free = name + "." + std::to_string(n);
+    return free;
+}
+
 } // namespace
 
 std::string DefaultRegistryPath(std::ostream& warnings) {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config == '/')
-        return std::string(config) + "/kestrelwave/registry.reg";
-    std::string home;
-    if (const char* variable = std::getenv("HOME"); variable && *variable)
-        home = variable;
-    else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir && *user->pw_dir)
-        home = user->pw_dir;
-    if (home.empty()) {
+    std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
+    if (config.empty()) {
         char here[4096];
-        home = ::getcwd(here, sizeof here) ? here : ".";
-        warnings << "kestrelwave: no home folder is known; settings are kept in " << home
-                 << "/.config/kestrelwave/registry.reg" << std::endl;
+        config = std::string(::getcwd(here, sizeof here) ? here : ".") + "/.config";
+        warnings << "kestrelwave: no home folder is known; settings are kept in " << config
+                 << "/kestrelwave/registry.reg" << std::endl;
     }
-    return home + "/.config/kestrelwave/registry.reg";
+    return config + "/kestrelwave/registry.reg";
 }
 
 TFileRegistryStore::TFileRegistryStore(std::string path, std::ostream& warnings)
@@ -143,9 +144,7 @@ void TFileRegistryStore::RemoveStaleTemporaries() const {
 }
 
 void TFileRegistryStore::KeepAside(const std::string& problem) {
-    std::string aside = FPath + ".corrupt";
-    for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
-        aside = FPath + ".corrupt." + std::to_string(n);
+    const std::string aside = FreeName(FPath + ".corrupt");
     FData = {};
     if (::rename(FPath.c_str(), aside.c_str()) == 0) {
         Warn("settings file " + FPath + " cannot be read (" + problem + "); kept as " + aside +
@@ -160,9 +159,7 @@ void TFileRegistryStore::KeepAside(const std::string& problem) {
 }
 
 void TFileRegistryStore::KeepBadCopy() {
-    std::string copy = FPath + ".bad";
-    for (int n = 1; ::access(copy.c_str(), F_OK) == 0; ++n)
-        copy = FPath + ".bad." + std::to_string(n);
+    const std::string copy = FreeName(FPath + ".bad");
     std::ofstream file(copy, std::ios::binary);
     file << *FLoadedText;
     file.close();
