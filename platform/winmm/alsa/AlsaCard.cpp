@@ -240,10 +240,8 @@ bool TAlsaCard::ReadAll(const TControl& control, std::vector<std::int32_t>& valu
 }
 
 void TAlsaCard::Remember(const TControl& control) {
-    std::vector<std::int32_t> values;
-    if (ReadAll(control, values))
-        FSeen[control.Id] = std::move(values);
-    else
+    // Read into the values kept, so that a write in a drag allocates nothing once it has run.
+    if (!ReadAll(control, FSeen[control.Id]))
         FSeen.erase(control.Id);
 }
 
