@@ -3,19 +3,11 @@
 
 #include "platform/Exception.h"
 
-namespace {
-
-const char* const DefaultMixer = "alsa:default";
-
-} // namespace
-
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               const TEnvironment& environment) {
     TCommandLine options;
     if (const char* mixer = environment("KESTRELWAVE_MIXER"); mixer && *mixer)
         options.Mixer = mixer;
-    else
-        options.Mixer = DefaultMixer;
     if (const char* registry = environment("KESTRELWAVE_REGISTRY"); registry && *registry)
         options.Registry = registry;
 
@@ -51,7 +43,10 @@ std::string UsageText() {
     return "Usage: kestrelwave [OPTION]...\n"
            "A skinned volume control for the desktop.\n"
            "\n"
-           "  --mixer=alsa[:DEVICE]  the ALSA control device to control (default alsa:default)\n"
+           "  --mixer=auto           the sound server where one runs, else ALSA's default\n"
+           "                         (the default, unless a sound card was chosen in the menu)\n"
+           "  --mixer=pulse[:SINK]   the sound server's sink (default: its default sink)\n"
+           "  --mixer=alsa[:DEVICE]  the ALSA control device (default: default)\n"
            "  --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,\n"
            "                         mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)\n"
            "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TCommandLine {
-    std::string Mixer;    // --mixer, KESTRELWAVE_MIXER
+    std::string Mixer;    // --mixer, KESTRELWAVE_MIXER; empty: the stored choice or the default
     std::string Registry; // --registry, KESTRELWAVE_REGISTRY; empty: the default file
     std::string DumpSkin; // --dump-skin: write the skin's images there and end
     bool Help = false;

@@ -58,6 +58,7 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miOptions = {"miOptions", "Options...", true, [this] {
                      miOptionsClick();
                  }};
+    miSoundCard = {"miSoundCard", "Sound card", true, {}};
     miAutostart = {"miAutostart", "Start with the desktop", true, [this] {
                        miAutostartClick();
                    }};
@@ -70,10 +71,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miExit = {"miExit", "Exit", true, [this] {
                   miExitClick();
               }};
-    MainMenu.Items = {&miMinimize,  &N2, &miMute,  &miMixer, &miOptions,
+    MainMenu.Items = {&miMinimize,  &N2, &miMute,  &miMixer, &miOptions, &miSoundCard,
                       &miAutostart, &N3, &miAbout, &N1,      &miExit};
-    // The autostart entry may come and go from outside: the check shows the present state.
+    // The autostart entry and the devices may come and go from outside: the menu shows the
+    // present state.
     MainMenu.OnPopup = [this] {
+        FillSoundCardMenu();
         miAutostart.Checked = AutostartEnabled();
     };
     FWindow->SetPopupMenu(&MainMenu);

@@ -6,11 +6,12 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/SoundCard.h"
 #include "app/unMain.h"
 #include "options/qt/OptionsView.h"
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
-#include "platform/winmm/alsa/AlsaSelection.h"
+#include "platform/winmm/SoundDevices.h"
 #include "skin/SkinDump.h"
 
 namespace {
@@ -54,14 +55,6 @@ int main(int argc, char** argv) {
 
     auto application = qtui::CreateApplication(argc, argv);
     application->SetTitle("Kestrelwave");
-    std::unique_ptr<winmm::IMixerDriver> driver;
-    try {
-        driver = winmm::CreateDriver(options.Mixer, *application);
-    } catch (const std::exception& error) {
-        std::cerr << "kestrelwave: " << error.what() << "\n";
-        return 2;
-    }
-    winmm::TMixerDriverInstallation installation(*driver);
     const std::string settings =
         options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr) : options.Registry;
     // One applet per settings file: a second start shows the running one and ends.
@@ -71,9 +64,37 @@ int main(int argc, char** argv) {
             std::filesystem::weakly_canonical(absolute, ignored).string()))
         return 0;
     reg::TFileRegistryStore registry(settings, std::cerr);
+
+    // The device: the option, else the one chosen in the menu, else the default.
+    std::string device = options.Mixer;
+    std::unique_ptr<winmm::IMixerDriver> driver;
+    try {
+        if (device.empty()) {
+            device = StoredSoundDevice(registry);
+            try {
+                driver = winmm::CreateDriver(device, *application);
+            } catch (const std::exception& error) {
+                std::cerr << "kestrelwave: the stored sound card: " << error.what() << "\n";
+                device = winmm::DefaultSoundDevice;
+            }
+        }
+        if (!driver)
+            driver = winmm::CreateDriver(device, *application);
+    } catch (const std::exception& error) {
+        std::cerr << "kestrelwave: " << error.what() << "\n";
+        return 2;
+    }
+    winmm::TMixerDriverInstallation installation(*driver);
     {
         TfmMain fmMain(*application, registry);
         fmMain.OptionsView = qtui::ShowOptionsDialog;
+        fmMain.SoundDevice = device;
+        fmMain.ListSoundDevices = [&application] {
+            return winmm::ListSoundDevices(*application);
+        };
+        fmMain.CreateSoundDriver = [&application](const std::string& choice) {
+            return winmm::CreateDriver(choice, *application);
+        };
         application->OnAnotherInstance = [&fmMain] {
             fmMain.RestoreWindow();
         };

@@ -38,6 +38,8 @@ inline const char* const PopupMenuName = "PopupMenuName";
 inline const std::string DefaultPopupMenuName = "Mixer";
 inline const char* const ColorSchemePath = "ColorSchemePath";
 inline const char* const OptionsPage = "OptionsPage";
+// The sound device chosen in the menu, in the --mixer syntax.
+inline const char* const MixerDevice = "MixerDevice";
 
 // A preset key: its name and the mixer values stored with it.
 inline const char* const PresetName = "Name";

@@ -98,7 +98,19 @@ void TfmMain::FormCreate() {
 
     StoreMode = false;
 
+    ActivateMixer();
+
+    FWindow->SetBounds(FWindow->Left(), FWindow->Top(), WindowWidth, WindowHeight);
+    ApplyWindowShape();
+    PlaceWindow();
+    RefreshDisplay();
+
+    tmStartUp->SetEnabled(FStartMinimized);
+}
+
+void TfmMain::ActivateMixer() {
     // A mixer that cannot be opened is no reason to stop: the ranges not yet set stay zero.
+    RangesSet = false;
     try {
         Mixer->SetActive(true);
         // Bounds are taken as 16-bit values, their differences as 32-bit signed integers.
@@ -124,13 +136,6 @@ void TfmMain::FormCreate() {
     } catch (const std::exception&) {
         // Activation fails silently: the ranges it did not set stay zero.
     }
-
-    FWindow->SetBounds(FWindow->Left(), FWindow->Top(), WindowWidth, WindowHeight);
-    ApplyWindowShape();
-    PlaceWindow();
-    RefreshDisplay();
-
-    tmStartUp->SetEnabled(FStartMinimized);
 }
 
 void TfmMain::PlaceWindow() {

@@ -16,6 +16,8 @@
 #include "platform/gdi/Region.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Application.h"
+#include "platform/winmm/DriverSelection.h"
+#include "platform/winmm/MixerDriver.h"
 #include "skin/SkinImages.h"
 
 // The skin's images are the form's own, under the names they have in the behaviour.
@@ -125,6 +127,13 @@ public:
     // Menu commands.
     void miMuteClick();
     void miAutostartClick();
+    // The "Sound card" submenu from the devices offered, the one in use checked.
+    void FillSoundCardMenu();
+    // Switches to the device at once and stores the choice; the device in use stays when the
+    // new one has no sound card.
+    void SelectSoundDevice(const std::string& choice);
+    // Opens the mixer component on the installed driver and takes the controls' ranges.
+    void ActivateMixer();
 
     // Presets.
     void StorePreset(int n);
@@ -148,10 +157,22 @@ public:
 
     // Shows the options dialog modally: the desktop's view of it, bound to its controls.
     std::function<void(TfmOptions& dialog)> OptionsView;
+    // The real sound devices, which the program entry provides: those to offer, and a driver
+    // for one of them (raising Exception for a choice it does not know).
+    std::function<std::vector<winmm::TSoundDeviceChoice>()> ListSoundDevices;
+    std::function<std::unique_ptr<winmm::IMixerDriver>(const std::string& choice)>
+        CreateSoundDriver;
+    // The device in use, in the --mixer syntax.
+    std::string SoundDevice = winmm::DefaultSoundDevice;
 
     // The platform the window lives on.
     ui::IApplication& Application;
     reg::IRegistryStore& Registry;
+
+    // A device chosen from the menu, in use until the next choice; the mixer component goes
+    // before it.
+    std::unique_ptr<winmm::IMixerDriver> FChosenDriver;
+    std::unique_ptr<winmm::TMixerDriverInstallation> FChosenDriverInstallation;
 
     // Components, as the form declares them.
     std::unique_ptr<ui::IMainWindow> FWindow;
@@ -160,7 +181,8 @@ public:
     std::unique_ptr<ui::ITimer> tmDoubleClick;
     std::unique_ptr<ui::ITimer> tmStartUp;
     std::unique_ptr<ui::ITimer> tmTrayWait; // 5 s
-    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miAutostart, N3, miAbout, N1, miExit;
+    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miSoundCard, miAutostart, N3, miAbout,
+        N1, miExit;
     ui::TPopupMenu MainMenu;
 
     // Options, as stored in the registry under the same names.

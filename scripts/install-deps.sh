@@ -7,7 +7,7 @@ set -euo pipefail
 
 mode=${1:-test}
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
-    librsvg2-bin)
+    libpulse-dev librsvg2-bin)
 if [ "$mode" = test ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The house rules of the layers, read from the sources: the platform layer includes nothing of
 # the applet; only the Qt folders include Qt, only the ALSA driver and its test equipment
-# include libasound.
+# include libasound, only the sound server driver and its tests libpulse.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 checks=0 failed=0
@@ -24,5 +24,9 @@ rule "Qt outside the Qt folders" \
 rule "libasound outside the ALSA driver" \
     grep -rn '#include <alsa/' --include='*.cpp' --include='*.h' app mixer model skin input options \
     platform/registry platform/gdi platform/ui platform/qt platform/winmm/*.cpp platform/winmm/*.h
+rule "libpulse outside the sound server driver" \
+    grep -rn '#include <pulse/' --include='*.cpp' --include='*.h' app mixer model skin input options \
+    platform/registry platform/gdi platform/ui platform/qt platform/winmm/*.cpp platform/winmm/*.h \
+    platform/winmm/alsa
 echo "layers: $((checks - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

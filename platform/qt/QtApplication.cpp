@@ -257,21 +257,26 @@ namespace {
 
 class TQtFdWatch : public ui::IFdWatch {
 public:
-    TQtFdWatch(int fd, std::function<void()> onReadable)
-        : FNotifier(fd, QSocketNotifier::Read), FOnReadable(std::move(onReadable)) {
-        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Guarded(FOnReadable); });
+    TQtFdWatch(int fd, QSocketNotifier::Type type, std::function<void()> onReady)
+        : FNotifier(fd, type), FOnReady(std::move(onReady)) {
+        QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Guarded(FOnReady); });
     }
 
 private:
     QSocketNotifier FNotifier;
-    std::function<void()> FOnReadable;
+    std::function<void()> FOnReady;
 };
 
 } // namespace
 
 std::unique_ptr<ui::IFdWatch> TQtApplication::WatchReadable(int fd,
                                                             std::function<void()> onReadable) {
-    return std::make_unique<TQtFdWatch>(fd, std::move(onReadable));
+    return std::make_unique<TQtFdWatch>(fd, QSocketNotifier::Read, std::move(onReadable));
+}
+
+std::unique_ptr<ui::IFdWatch> TQtApplication::WatchWritable(int fd,
+                                                            std::function<void()> onWritable) {
+    return std::make_unique<TQtFdWatch>(fd, QSocketNotifier::Write, std::move(onWritable));
 }
 
 std::unique_ptr<ui::IMessageWindow> TQtApplication::AllocateHWnd(ui::TWndMethod method) {

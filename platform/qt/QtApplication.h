@@ -53,6 +53,7 @@ public:
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
     std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
+    std::unique_ptr<ui::IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) override;
 
 private:
     void WatchTerminationSignals();

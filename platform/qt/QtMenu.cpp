@@ -6,13 +6,22 @@
 
 namespace qtui {
 
-void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
-    if (popup.OnPopup)
-        Guarded(popup.OnPopup);
-    menu.clear();
-    for (ui::TMenuItem* item : popup.Items) {
+namespace {
+
+void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
+    for (ui::TMenuItem* item : items) {
         if (item->IsSeparator()) {
             menu.addSeparator();
+            continue;
+        }
+        if (!item->Items.empty()) {
+            QMenu* submenu = menu.addMenu(Shown(item->Caption, 60));
+            submenu->setObjectName(QString::fromStdString(item->Name));
+            submenu->setEnabled(item->Enabled);
+            std::vector<ui::TMenuItem*> subitems;
+            for (ui::TMenuItem& subitem : item->Items)
+                subitems.push_back(&subitem);
+            FillItems(*submenu, subitems);
             continue;
         }
         QAction* action = menu.addAction(Shown(item->Caption, 60));
@@ -25,6 +34,17 @@ void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
             action, &QAction::triggered, &menu,
             [item] { Guarded([item] { ui::TPopupMenu::Choose(*item); }); }, Qt::QueuedConnection);
     }
+}
+
+} // namespace
+
+void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
+    if (popup.OnPopup)
+        Guarded(popup.OnPopup);
+    // The submenus of the last opening go with their actions.
+    qDeleteAll(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+    menu.clear();
+    FillItems(menu, popup.Items);
 }
 
 } // namespace qtui

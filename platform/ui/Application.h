@@ -33,8 +33,8 @@ struct TAboutBox {
     std::function<void()> OnHelp;
 };
 
-// A watch on a file descriptor; the event loop calls back while it is readable. Destroying the
-// watch ends it.
+// A watch on a file descriptor; the event loop calls back while it is readable (or writable, for
+// a watch on writing). Destroying the watch ends it.
 class IFdWatch {
 public:
     virtual ~IFdWatch() = default;
@@ -115,6 +115,7 @@ public:
     virtual std::unique_ptr<ITrayIcon> CreateTrayIcon() = 0;
     virtual std::unique_ptr<IMessageWindow> AllocateHWnd(TWndMethod method) = 0;
     virtual std::unique_ptr<IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) = 0;
+    virtual std::unique_ptr<IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) = 0;
 
     std::function<void()> OnHint;
     // The application as a whole was minimised by the window system.

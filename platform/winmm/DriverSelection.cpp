@@ -20,8 +20,9 @@ std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& choice) {
             throw Exception(error.Message() + "; the simulated cards are " + profiles);
         }
     }
-    throw Exception("Unknown mixer \"" + choice +
-                    "\"; use alsa, alsa:DEVICE, sim or sim:PROFILE (see --help)");
+    throw Exception(
+        "Unknown mixer \"" + choice +
+        "\"; use auto, pulse, pulse:SINK, alsa, alsa:DEVICE, sim or sim:PROFILE (see --help)");
 }
 
 } // namespace winmm

@@ -58,22 +58,34 @@ TPulseServer::~TPulseServer() {
     Stop();
 }
 
-void TPulseServer::Start() {
+void TPulseServer::Start(const std::vector<std::string>& otherSinks) {
+    std::vector<std::string> arguments = {"pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
+                                          "-n",
+                                          "--load=module-null-sink sink_name=kestrelwave_test "
+                                          "sink_properties=device.description=Test"};
+    for (const std::string& sink : otherSinks)
+        arguments.push_back("--load=module-null-sink sink_name=" + sink +
+                            " sink_properties=device.description=" + sink);
+    arguments.push_back("--load=module-native-protocol-unix");
     FPid = ::fork();
     if (FPid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, STDOUT_FILENO);
         ::dup2(null, STDERR_FILENO);
-        ::execlp("pulseaudio", "pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
-                 "--load=module-null-sink sink_name=kestrelwave_test",
-                 "--load=module-native-protocol-unix", static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (std::string& argument : arguments)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         int status = 1;
         RunProgram({"pactl", "info"}, &status);
-        if (status == 0)
+        if (status == 0) {
+            RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
             return;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     Stop();

@@ -14,7 +14,8 @@ public:
     ~TPulseServer();
 
     // Starts the daemon and waits until it answers; raises std::runtime_error when it does not.
-    void Start();
+    // Its sinks: "kestrelwave_test" (the default), then one null sink for each other name.
+    void Start(const std::vector<std::string>& otherSinks = {});
     // Ends the daemon by its process number and waits for it.
     void Stop();
     bool Running() const { return FPid > 0; }

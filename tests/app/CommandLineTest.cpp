@@ -17,9 +17,9 @@ TCommandLine Parse(std::vector<std::string> arguments,
     });
 }
 
-TEST(CommandLine, DefaultsToTheAlsaDefaultDeviceAndTheDefaultSettingsFile) {
+TEST(CommandLine, LeavesTheDeviceToTheStoredChoiceAndTheDefaultSettingsFile) {
     const TCommandLine options = Parse({});
-    EXPECT_EQ(options.Mixer, "alsa:default");
+    EXPECT_EQ(options.Mixer, "");
     EXPECT_EQ(options.Registry, "");
     EXPECT_FALSE(options.Help);
 }

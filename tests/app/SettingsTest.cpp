@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include "app/Autostart.h"
+#include "app/SoundCard.h"
+#include "platform/winmm/DriverSelection.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -152,11 +154,74 @@ TEST_F(AppletTest, TheMenuHasItsItemsInOrder) {
     std::vector<std::string> captions;
     for (const ui::TMenuItem* item : form.MainMenu.Items)
         captions.push_back(item->Caption + (item->Enabled ? "" : " (off)"));
-    EXPECT_EQ(captions,
-              (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options...",
-                                        "Start with the desktop", "-", "About...", "-", "Exit"}));
+    EXPECT_EQ(captions, (std::vector<std::string>{"Minimize", "-", "Mute", "Mixer", "Options...",
+                                                  "Sound card", "Start with the desktop", "-",
+                                                  "About...", "-", "Exit"}));
     EXPECT_EQ(Window().PopupMenu, &form.MainMenu);
     EXPECT_EQ(Application.TrayIcon()->PopupMenu, &form.MainMenu);
+}
+
+// The "Sound card" submenu over simulated cards standing in for the desktop's devices.
+class SoundCardMenu : public AppletTest {
+protected:
+    TfmMain& StartWithDevices() {
+        TfmMain& form = Start();
+        form.SoundDevice = "sim:full";
+        form.ListSoundDevices = [] {
+            return std::vector<winmm::TSoundDeviceChoice>{
+                {"sim:full", "Full"}, {"sim:nobass", "No bass"}, {"sim:nocard", "Gone"}};
+        };
+        form.CreateSoundDriver = [this](const std::string& choice) {
+            ++Created;
+            return winmm::CreateMixerDriver(choice);
+        };
+        form.MainMenu.OnPopup();
+        return form;
+    }
+    std::vector<std::string> Shown(const TfmMain& form) {
+        std::vector<std::string> shown;
+        for (const ui::TMenuItem& item : form.miSoundCard.Items)
+            shown.push_back(item.Caption + (item.Checked ? " (checked)" : ""));
+        return shown;
+    }
+    int Created = 0;
+};
+
+TEST_F(SoundCardMenu, ListsTheDevicesWithTheOneInUseCheckedAndSwitchesAtOnce) {
+    TfmMain& form = StartWithDevices();
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Full (checked)", "No bass", "Gone"}));
+    ASSERT_TRUE(form.Mixer->HasControl(mcBass));
+    ui::TPopupMenu::Choose(form.miSoundCard.Items[1]);
+    EXPECT_FALSE(form.Mixer->HasControl(mcBass)) << "the component runs on the chosen card";
+    EXPECT_TRUE(form.Mixer->HasControl(mcTreble));
+    EXPECT_TRUE(form.RangesSet);
+    const reg::TRegValue* stored = Value(layout::ProgramKey, layout::MixerDevice);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->Text, "sim:nobass");
+    form.MainMenu.OnPopup();
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Full", "No bass (checked)", "Gone"}));
+    EXPECT_EQ(StoredSoundDevice(Store), "sim:nobass");
+    Exit();
+}
+
+TEST_F(SoundCardMenu, ADeviceWithoutASoundCardIsRefusedAndTheOneInUseStays) {
+    TfmMain& form = StartWithDevices();
+    ui::TPopupMenu::Choose(form.miSoundCard.Items[2]);
+    EXPECT_EQ(Application.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Application.MessageBoxes.back().Text, "Sound card not found");
+    EXPECT_TRUE(form.Mixer->Active());
+    EXPECT_TRUE(form.Mixer->HasControl(mcBass));
+    EXPECT_EQ(form.SoundDevice, "sim:full");
+    EXPECT_EQ(Value(layout::ProgramKey, layout::MixerDevice), nullptr);
+    Exit();
+}
+
+TEST(StoredSoundDevice, IsTheDefaultWhenNoneOrAnEmptyOneIsStored) {
+    reg::TMemoryRegistryStore store;
+    EXPECT_EQ(StoredSoundDevice(store), "auto");
+    store.Data.Create("HKEY_LOCAL_MACHINE\\" + layout::ProgramKey)
+        .Set(layout::MixerDevice, reg::TRegValue::String(""));
+    EXPECT_EQ(StoredSoundDevice(store), "auto");
 }
 
 TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
@@ -189,8 +254,7 @@ TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
 
 TEST(DesktopExec, QuotesAPathAndEscapesItsReservedCharacters) {
     EXPECT_EQ(DesktopExecQuoted("/usr/bin/kestrelwave"), "\"/usr/bin/kestrelwave\"");
-    EXPECT_EQ(DesktopExecQuoted("/home/a b/c$d%e\"f`g\\h"),
-              "\"/home/a b/c\\$d%%e\\\"f\\`g\\\\h\"");
+    EXPECT_EQ(DesktopExecQuoted("/home/a b/c$d%e\"f`g\\h"), "\"/home/a b/c\\$d%%e\\\"f\\`g\\\\h\"");
 }
 
 } // namespace

@@ -91,14 +91,20 @@ press() {
         fail "no button \"$2\" in \"$1\""
 }
 
-# Starts a private PulseAudio daemon with a null sink, reached by ALSA's "default" device.
+# Starts a private PulseAudio daemon with a null sink, reached by ALSA's "default" device, and a
+# null sink for each other name given.
 start_sound_server() {
     mkdir -p "$HOME/.config/pulse"
     echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
-    pulseaudio --daemonize=no --exit-idle-time=-1 -n --load="module-null-sink sink_name=null" \
+    local sinks=(--load="module-null-sink sink_name=null")
+    for sink in "$@"; do
+        sinks+=(--load="module-null-sink sink_name=$sink sink_properties=device.description=$sink")
+    done
+    pulseaudio --daemonize=no --exit-idle-time=-1 -n "${sinks[@]}" \
         --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 &
     pids+=($!)
     wait_for pactl info || fail "PulseAudio did not start"
+    pactl set-default-sink null
 }
 
 # The colour of one pixel of the screen, as ImageMagick names it.

@@ -58,7 +58,7 @@ grep -q '"X"=dword:' "$work/registry.reg" || fail "the settings were not saved"
 check
 
 start_full
-menu_item 6
+menu_item 7
 wait_for dialog_window "About Kestrelwave" || fail "About... did not open the about box"
 ends_within_a_second "$applet_pid" "the about box"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "the settings were not saved"
@@ -79,7 +79,7 @@ if [ "$(id -u)" -eq 0 ]; then
     XDG_RUNTIME_DIR="$readonly_home/runtime" HOME="$readonly_home" \
         start_program setpriv --reuid=nobody --regid=nogroup --clear-groups \
         "$applet" --mixer=sim:full --registry "$readonly_home/registry.reg"
-    menu_item 7
+    menu_item 8
     wait_for box_without_window || fail "no box said that the exit save failed"
     ends_within_a_second "$applet_pid" "the box of the failed exit save"
     grep -q "kestrelwave: Cannot write registry value" "$work/applet.log" ||

@@ -1,40 +1,63 @@
 #!/usr/bin/env bash
-# The real program on a private PulseAudio null sink through ALSA's "default" device: a real
-# pointer click on the mute button turns the card's Master off and dims the face at once; a
-# second click turns it back on and the face with it.
+# The real program on a private PulseAudio daemon, through ALSA's "default" device and through
+# the server's own protocol (the default): a real pointer click on the mute button mutes the
+# sink and dims the face at once, a second click turns both back on. Then the "Sound card" menu
+# switches to another sink at once and stores the choice.
 set -euo pipefail
 
 applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
-start_sound_server
-amixer -q -D default set Master 50% unmute
+start_sound_server other
+pactl set-sink-volume other 50%
 
-start_applet --mixer=alsa:default --registry "$work/registry.reg"
-# A pixel of the dial, away from the knob, and the middle of the mute button.
-dial_x=$((left + 40)) dial_y=$((top + 63))
-wait_for test -n "$(pixel "$dial_x" "$dial_y")" || fail "the screen cannot be read"
-bright=$(pixel "$dial_x" "$dial_y")
-
-master_is() { amixer -D default get Master | grep -q "\[$1\]"; }
+sink_muted() { [ "$(pactl get-sink-mute "$1")" = "Mute: $2" ]; }
 dial_is_not() { [ "$(pixel "$dial_x" "$dial_y")" != "$1" ]; }
 
-xdotool mousemove $((left + 70)) $((top + 62)) click 1
-wait_for master_is off || fail "the click did not mute the card"
-check
-wait_for dial_is_not "$bright" || fail "the dial stayed $bright after the card was muted"
-check
-dimmed=$(pixel "$dial_x" "$dial_y")
+# Clicks mute twice and sees the sink and the face follow.
+mute_and_back() {
+    local sink=$1 bright dimmed
+    # A pixel of the dial, away from the knob, and the middle of the mute button.
+    dial_x=$((left + 40)) dial_y=$((top + 63))
+    wait_for test -n "$(pixel "$dial_x" "$dial_y")" || fail "the screen cannot be read"
+    bright=$(pixel "$dial_x" "$dial_y")
+    xdotool mousemove $((left + 70)) $((top + 62)) click 1
+    wait_for sink_muted "$sink" yes || fail "the click did not mute $sink"
+    check
+    wait_for dial_is_not "$bright" || fail "the dial stayed $bright after $sink was muted"
+    check
+    dimmed=$(pixel "$dial_x" "$dial_y")
+    xdotool click 1
+    wait_for sink_muted "$sink" no || fail "the second click did not turn $sink on"
+    check
+    wait_for dial_is_not "$dimmed" || fail "the dial stayed dimmed after the sound came back"
+    [ "$(pixel "$dial_x" "$dial_y")" = "$bright" ] || fail "the dial is not bright again"
+    check
+}
 
-xdotool click 1
-wait_for master_is on || fail "the second click did not turn the sound on"
-check
-wait_for dial_is_not "$dimmed" || fail "the dial stayed dimmed after the sound came back"
-[ "$(pixel "$dial_x" "$dial_y")" = "$bright" ] || fail "the dial is not bright again"
-check
+ends_cleanly() {
+    kill -TERM "$applet_pid"
+    wait "$applet_pid" || fail "the applet did not end cleanly after SIGTERM"
+    [ -s "$work/applet.log" ] && fail "the applet printed: $(cat "$work/applet.log")"
+    check
+}
 
-kill -TERM "$applet_pid"
-wait "$applet_pid" || fail "the applet did not end cleanly after SIGTERM"
-[ -s "$work/applet.log" ] && fail "the applet printed: $(cat "$work/applet.log")"
+for mixer in --mixer=alsa:default ""; do
+    pactl set-sink-volume null 50%
+    start_applet $mixer --registry "$work/registry.reg"
+    mute_and_back null
+    ends_cleanly
+done
+
+# Sound card: Default, the two sinks (null, other), then ALSA's devices.
+start_applet --registry "$work/registry.reg"
+xdotool mousemove $((left + 40)) $((top + 20)) click 3
+wait_for popup_menu_open || fail "the popup menu did not open"
+xdotool key Down Down Down Down Down Right Down Down Return
+wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+    fail "choosing the other sink was not stored"
 check
+mute_and_back other
+sink_muted null no || fail "the sink switched from was muted"
+ends_cleanly
 passed "desktop sound server"

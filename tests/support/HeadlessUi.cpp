@@ -273,7 +273,14 @@ std::unique_ptr<ui::IMessageWindow> THeadlessApplication::AllocateHWnd(ui::TWndM
 std::unique_ptr<ui::IFdWatch>
 THeadlessApplication::WatchReadable(int fd, std::function<void()> onReadable) {
     const int id = FNextWatch++;
-    FWatches[id] = {fd, std::move(onReadable)};
+    FWatches[id] = {fd, POLLIN, std::move(onReadable)};
+    return std::make_unique<THeadlessFdWatch>(*this, id);
+}
+
+std::unique_ptr<ui::IFdWatch>
+THeadlessApplication::WatchWritable(int fd, std::function<void()> onWritable) {
+    const int id = FNextWatch++;
+    FWatches[id] = {fd, POLLOUT, std::move(onWritable)};
     return std::make_unique<THeadlessFdWatch>(*this, id);
 }
 
@@ -281,7 +288,7 @@ bool THeadlessApplication::WaitForEvents(int milliseconds) {
     std::vector<pollfd> fds;
     std::vector<int> ids;
     for (const auto& [id, watch] : FWatches) {
-        fds.push_back({watch.Fd, POLLIN, 0});
+        fds.push_back({watch.Fd, watch.Events, 0});
         ids.push_back(id);
     }
     // Posted messages are events too: with some waiting, nothing is waited for.
@@ -293,7 +300,7 @@ bool THeadlessApplication::WaitForEvents(int milliseconds) {
     for (std::size_t i = 0; i < fds.size(); ++i) {
         auto watch = FWatches.find(ids[i]);
         if (fds[i].revents && watch != FWatches.end()) {
-            const std::function<void()> handler = watch->second.OnReadable;
+            const std::function<void()> handler = watch->second.OnReady;
             Guarded(handler);
         }
     }

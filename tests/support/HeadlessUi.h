@@ -187,6 +187,7 @@ public:
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
     std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
+    std::unique_ptr<ui::IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) override;
 
     // Waits up to `milliseconds` for a watched descriptor to become readable (not at all while
     // messages are queued), runs the watches of those that are, then delivers the queue;
@@ -254,7 +255,8 @@ private:
     std::deque<TQueued> FQueue;
     struct TWatch {
         int Fd;
-        std::function<void()> OnReadable;
+        short Events; // POLLIN or POLLOUT
+        std::function<void()> OnReady;
     };
     std::map<int, TWatch> FWatches; // by watch number
     int FNextWatch = 1;

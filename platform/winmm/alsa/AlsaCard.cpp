@@ -16,8 +16,6 @@ namespace {
 constexpr std::int32_t Full = 65535;
 constexpr unsigned FirstRetry = 500;
 constexpr unsigned LastRetry = 16000;
-constexpr DWORD SpeakersLine = 0xFFFF0000;
-constexpr DWORD SynthesizerLine = 0x00010000;
 constexpr int AllChannels = -1; // a write of every channel at once
 
 // The synthesizer source's controls; all others belong to the speakers line.
@@ -74,7 +72,8 @@ MMRESULT ResultOfAlsaError(int error) {
 
 TAlsaCard::TAlsaCard(ui::IApplication& application, std::string device, const TAlsaApi& api,
                      std::ostream& warnings)
-    : FApplication(application), FDevice(std::move(device)), A(api), FWarnings(warnings) {}
+    : FApplication(application), FDevice(std::move(device)), A(api), FWarnings(warnings),
+      FNotices(application) {}
 
 TAlsaCard::~TAlsaCard() {
     Unload();
@@ -210,26 +209,6 @@ int TAlsaCard::ElementChanged(snd_mixer_elem_t* element, unsigned int mask) {
     return 0;
 }
 
-void TAlsaCard::Notify(DWORD controlId) {
-    if (std::find(FPending.begin(), FPending.end(), controlId) != FPending.end())
-        return;
-    FPending.push_back(controlId);
-    if (FPending.size() > 1)
-        return;
-    if (!FPoster)
-        FPoster = FApplication.AllocateHWnd([this](ui::TMessage&) { PostPending(); });
-    FPoster->Post(MM_MIXM_CONTROL_CHANGE, 0, 0);
-}
-
-void TAlsaCard::PostPending() {
-    std::vector<DWORD> pending;
-    pending.swap(FPending);
-    for (DWORD controlId : pending)
-        for (const auto& [handle, window] : FHandles)
-            if (window)
-                window->Post(MM_MIXM_CONTROL_CHANGE, handle, static_cast<ui::LPARAM>(controlId));
-}
-
 bool TAlsaCard::ReadAll(const TControl& control, std::vector<std::int32_t>& values) const {
     const DWORD channels = Channels(control.Element);
     values.assign(channels, 0);
@@ -258,7 +237,7 @@ void TAlsaCard::NotifyElement(snd_mixer_elem_t* element) {
             continue;
         if (read)
             FSeen[control.Id] = values;
-        Notify(control.Id);
+        FNotices.Notify(control.Id);
     }
 }
 
@@ -268,7 +247,7 @@ void TAlsaCard::Lose() {
     Unload();
     // One notification, so the applet learns of the loss once: its read of the control fails.
     if (anyControl)
-        Notify(first);
+        FNotices.Notify(first);
     if (!FRetry) {
         FRetry = FApplication.CreateTimer();
         FRetry->OnTimer = [this] {
@@ -284,7 +263,7 @@ void TAlsaCard::TryReopen() {
         FRetry->SetEnabled(false);
         // Everything may have changed while the device was away.
         for (const TControl& control : FControls)
-            Notify(control.Id);
+            FNotices.Notify(control.Id);
         return;
     }
     FRetry->SetInterval(std::min(FRetry->Interval() * 2, LastRetry));
@@ -313,12 +292,6 @@ DWORD TAlsaCard::Channels(snd_mixer_elem_t* element) const {
 
 DWORD TAlsaCard::LineChannels(bool source) const {
     return source ? (FSynth ? Channels(FSynth) : 2) : Channels(FMaster);
-}
-
-bool TAlsaCard::KnownHandle(HMIXEROBJ object) const {
-    // Only an open handle reaches the device: a closed or null one must not be taken for
-    // device 0, or a component whose activation failed would write through it.
-    return FHandles.count(reinterpret_cast<std::uintptr_t>(object)) != 0;
 }
 
 int TAlsaCard::ReadValue(const TControl& control, int channel, std::int32_t& value) const {
@@ -391,31 +364,22 @@ UINT TAlsaCard::WaveOutGetNumDevs() {
 }
 
 MMRESULT TAlsaCard::Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {
-    if (!phmx)
-        return MMSYSERR_INVALPARAM;
-    const DWORD objectType = fdwOpen & MIXER_OBJECTF_TYPEMASK;
-    const bool mapper = objectType == MIXER_OBJECTF_MIDIOUT && (uMxId == 0 || uMxId == 0xFFFFFFFF);
-    if (!(objectType == MIXER_OBJECTF_MIXER && uMxId == 0) && !mapper)
-        return MMSYSERR_BADDEVICEID;
-    const DWORD callbackType = fdwOpen & CALLBACK_TYPEMASK;
-    if (callbackType != CALLBACK_NULL && callbackType != CALLBACK_WINDOW)
-        return MMSYSERR_INVALFLAG;
+    ui::HWND window = nullptr;
+    if (const MMRESULT result = CheckOpen(phmx, uMxId, dwCallback, fdwOpen, window))
+        return result;
     if (!FMixer) {
         const MMRESULT result = Load();
         if (result != MMSYSERR_NOERROR)
             return result;
     }
-    const std::uintptr_t handle = FNextHandle++;
-    FHandles[handle] =
-        callbackType == CALLBACK_WINDOW ? reinterpret_cast<ui::HWND>(dwCallback) : nullptr;
-    *phmx = reinterpret_cast<HMIXER>(handle);
+    *phmx = FNotices.Open(window);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT TAlsaCard::Close(HMIXER hmx) {
-    if (FHandles.erase(reinterpret_cast<std::uintptr_t>(hmx)) == 0)
+    if (!FNotices.Close(hmx))
         return MMSYSERR_INVALHANDLE;
-    if (FHandles.empty()) {
+    if (FNotices.Empty()) {
         Unload();
         FRetry.reset();
     }
@@ -423,68 +387,34 @@ MMRESULT TAlsaCard::Close(HMIXER hmx) {
 }
 
 MMRESULT TAlsaCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcaps) {
-    if (uMxId != 0 && !KnownHandle(reinterpret_cast<HMIXEROBJ>(uMxId)))
+    if (uMxId != 0 && !FNotices.Known(reinterpret_cast<HMIXEROBJ>(uMxId)))
         return MMSYSERR_BADDEVICEID;
-    if (!pmxcaps || cbmxcaps != sizeof(MIXERCAPSA))
-        return MMSYSERR_INVALPARAM;
-    std::memset(pmxcaps, 0, sizeof(MIXERCAPSA));
-    std::strncpy(pmxcaps->szPname, FProductName.c_str(), MAXPNAMELEN - 1);
-    pmxcaps->vDriverVersion = 0x0100;
-    pmxcaps->cDestinations = 1;
-    return MMSYSERR_NOERROR;
+    return FillCaps(pmxcaps, cbmxcaps, FProductName);
 }
 
 MMRESULT TAlsaCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInfo) {
-    if (!KnownHandle(hmxobj))
+    if (!FNotices.Known(hmxobj))
         return MMSYSERR_INVALHANDLE;
     if (!pmxl || pmxl->cbStruct != sizeof(MIXERLINEA))
         return MMSYSERR_INVALPARAM;
     if (!FMixer)
         return MMSYSERR_NODRIVER;
     bool source = false;
-    switch (fdwInfo & MIXER_GETLINEINFOF_QUERYMASK) {
-    case MIXER_GETLINEINFOF_DESTINATION:
-        if (pmxl->dwDestination != 0)
-            return MMSYSERR_INVALPARAM;
-        break;
-    case MIXER_GETLINEINFOF_SOURCE:
-        if (pmxl->dwDestination != 0 || pmxl->dwSource != 0)
-            return MMSYSERR_INVALPARAM;
-        source = true;
-        break;
-    case MIXER_GETLINEINFOF_LINEID:
-        if (pmxl->dwLineID != SpeakersLine && pmxl->dwLineID != SynthesizerLine)
-            return MIXERR_INVALLINE;
-        source = pmxl->dwLineID == SynthesizerLine;
-        break;
-    default:
-        return MMSYSERR_INVALFLAG;
-    }
-    const DWORD cbStruct = pmxl->cbStruct;
-    std::memset(pmxl, 0, sizeof(MIXERLINEA));
-    pmxl->cbStruct = cbStruct;
-    pmxl->dwLineID = source ? SynthesizerLine : SpeakersLine;
-    pmxl->fdwLine = MIXERLINE_LINEF_ACTIVE | (source ? MIXERLINE_LINEF_SOURCE : 0);
-    pmxl->dwComponentType =
-        source ? MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER : MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
-    pmxl->cChannels = LineChannels(source);
-    pmxl->cConnections = source ? 0 : 1;
-    pmxl->cControls = static_cast<DWORD>(
-        std::count_if(FControls.begin(), FControls.end(),
-                      [source](const TControl& c) { return OnSynthesizerLine(c.Id) == source; }));
-    const char* name = source ? "Synth" : "Master";
-    std::strncpy(pmxl->szShortName, name, MIXER_SHORT_NAME_CHARS - 1);
-    std::strncpy(pmxl->szName, name, MIXER_LONG_NAME_CHARS - 1);
-    std::strncpy(pmxl->Target.szPname, FProductName.c_str(), MAXPNAMELEN - 1);
+    if (const MMRESULT result = QueriedLine(*pmxl, fdwInfo, source))
+        return result;
+    FillLine(*pmxl, source, LineChannels(source),
+             static_cast<DWORD>(std::count_if(
+                 FControls.begin(), FControls.end(),
+                 [source](const TControl& c) { return OnSynthesizerLine(c.Id) == source; })),
+             FProductName);
     return MMSYSERR_NOERROR;
 }
 
 MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
                                     DWORD fdwControls) {
-    if (!KnownHandle(hmxobj))
+    if (!FNotices.Known(hmxobj))
         return MMSYSERR_INVALHANDLE;
-    if (!pmxlc || pmxlc->cbStruct != sizeof(MIXERLINECONTROLSA) ||
-        pmxlc->cbmxctrl != sizeof(MIXERCONTROLA) || !pmxlc->pamxctrl)
+    if (!ControlQueryFits(pmxlc))
         return MMSYSERR_INVALPARAM;
     if (!FMixer)
         return MMSYSERR_NODRIVER;
@@ -516,10 +446,9 @@ MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
 
 MMRESULT TAlsaCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd,
                                  const TControl*& control) const {
-    if (!KnownHandle(hmxobj))
+    if (!FNotices.Known(hmxobj))
         return MMSYSERR_INVALHANDLE;
-    if (!pmxcd || pmxcd->cbStruct != sizeof(MIXERCONTROLDETAILS) || !pmxcd->paDetails ||
-        pmxcd->cbDetails != sizeof(MIXERCONTROLDETAILS_UNSIGNED) || pmxcd->cChannels == 0)
+    if (!DetailsFit(pmxcd))
         return MMSYSERR_INVALPARAM;
     if (!FMixer)
         return MMSYSERR_NODRIVER;
@@ -569,7 +498,7 @@ MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmx
     // The device echoes neither this client's own writes nor writes that change nothing, and
     // every handle is owed a notification of each write; its echo, if any, then changes nothing.
     Remember(*control);
-    Notify(control->Id);
+    FNotices.Notify(control->Id);
     return MMSYSERR_NOERROR;
 }
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/winmm/ChangeNotices.h"
+#include "platform/winmm/DriverCalls.h"
 #include "platform/winmm/MixerDriver.h"
 #include "platform/winmm/alsa/AlsaApi.h"
 
@@ -70,10 +72,6 @@ private:
     void OnReadable();
     void Lose();
     void TryReopen();
-    // Queues a notification of the control; all queued within one turn of the event loop go
-    // out together, once each.
-    void Notify(DWORD controlId);
-    void PostPending();
     // An event of the device: the element's controls whose values differ from those last seen.
     void NotifyElement(snd_mixer_elem_t* element);
     // The control's values on every channel now, as last seen; false when they cannot be read.
@@ -86,7 +84,6 @@ private:
                           const TControl*& control) const;
     DWORD Channels(snd_mixer_elem_t* element) const;
     DWORD LineChannels(bool source) const;
-    bool KnownHandle(HMIXEROBJ object) const;
     // A control's value on one channel; a library error code when the read fails.
     int ReadValue(const TControl& control, int channel, std::int32_t& value) const;
     int WriteValue(const TControl& control, int channel, std::int32_t value);
@@ -104,13 +101,10 @@ private:
     std::string FProductName;
     std::vector<std::unique_ptr<ui::IFdWatch>> FWatches;
     std::unique_ptr<ui::ITimer> FRetry;
-    std::map<std::uintptr_t, ui::HWND> FHandles;
-    std::uintptr_t FNextHandle = 0x2000;
+    TChangeNotices FNotices;
     // Set by the element callback during event handling; the device closes once it returns.
     bool FElementRemoved = false;
     std::map<DWORD, std::vector<std::int32_t>> FSeen; // the values last read or written
-    std::vector<DWORD> FPending;                      // controls to notify, each once
-    std::unique_ptr<ui::IMessageWindow> FPoster;      // posts the pending notifications
 };
 
 // The volume of an element with a dB range, as the 0 to 1 that a person hears: the cube root of

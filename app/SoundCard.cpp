@@ -1,0 +1,52 @@
+// The "Sound card" submenu: the devices offered, the one in use checked; choosing one switches
+// the mixer component to it at once and stores the choice.
+#include "app/SoundCard.h"
+
+#include "app/GuardedRead.h"
+#include "app/RegistryLayout.h"
+#include "app/unMain.h"
+
+std::string StoredSoundDevice(reg::IRegistryStore& store) {
+    reg::TRegistry registry(store);
+    OpenMachineKey(registry, layout::ProgramKey);
+    std::string choice = ReadStringOr(registry, layout::MixerDevice, winmm::DefaultSoundDevice);
+    CloseAfterReading(registry);
+    return choice;
+}
+
+void TfmMain::FillSoundCardMenu() {
+    miSoundCard.Items.clear();
+    if (!ListSoundDevices)
+        return;
+    int n = 0;
+    for (const winmm::TSoundDeviceChoice& device : ListSoundDevices()) {
+        ui::TMenuItem item{"miSoundCard" + std::to_string(++n), device.Name, true,
+                           [this, choice = device.Choice] {
+                               SelectSoundDevice(choice);
+                           }};
+        item.Checkable = true;
+        item.Checked = device.Choice == SoundDevice;
+        miSoundCard.Items.push_back(std::move(item));
+    }
+}
+
+void TfmMain::SelectSoundDevice(const std::string& choice) {
+    if (!CreateSoundDriver || !Mixer)
+        return;
+    std::unique_ptr<winmm::IMixerDriver> driver = CreateSoundDriver(choice);
+    if (driver->WaveOutGetNumDevs() < 1) {
+        Application.MessageBox("Sound card not found", Application.Title(), ui::MB_OK);
+        return;
+    }
+    Mixer->SetActive(false);
+    FChosenDriverInstallation.reset();
+    FChosenDriver = std::move(driver);
+    FChosenDriverInstallation = std::make_unique<winmm::TMixerDriverInstallation>(*FChosenDriver);
+    SoundDevice = choice;
+    ActivateMixer();
+    RefreshDisplay();
+    reg::TRegistry registry(Registry);
+    OpenMachineKey(registry, layout::ProgramKey);
+    registry.WriteString(layout::MixerDevice, choice);
+    registry.CloseKey();
+}

@@ -1,0 +1,58 @@
+// Driver selection with the real drivers.
+#include "platform/winmm/SoundDevices.h"
+
+#include "platform/winmm/DriverSelection.h"
+#include "platform/winmm/alsa/AlsaCard.h"
+#include "platform/winmm/alsa/AlsaCards.h"
+#include "platform/winmm/pulse/PulseCard.h"
+
+namespace winmm {
+namespace {
+
+// How long "auto" waits for a sound server to answer; a local one answers at once.
+constexpr int ServerAnswerTime = 1000;
+
+// The part after "kind:", or the default when there is none.
+bool Named(const std::string& choice, const std::string& kind, std::string& name,
+           const char* unnamed) {
+    if (choice == kind) {
+        name = unnamed;
+        return true;
+    }
+    if (choice.rfind(kind + ":", 0) == 0 && choice.size() > kind.size() + 1) {
+        name = choice.substr(kind.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
+                                           ui::IApplication& application) {
+    std::string name;
+    if (Named(choice, "alsa", name, "default"))
+        return std::make_unique<TAlsaCard>(application, name);
+    if (Named(choice, "pulse", name, ""))
+        return std::make_unique<TPulseCard>(application, name);
+    if (choice == "auto") {
+        // Nothing is said when no server answers: ALSA is then what the machine has.
+        auto server = std::make_unique<TPulseCard>(application, "");
+        if (server->Connect(ServerAnswerTime))
+            return server;
+        return std::make_unique<TAlsaCard>(application, "default");
+    }
+    return CreateMixerDriver(choice);
+}
+
+std::vector<TSoundDeviceChoice> ListSoundDevices(ui::IApplication& application) {
+    std::vector<TSoundDeviceChoice> devices = {{DefaultSoundDevice, "Default"}};
+    TPulseCard server(application, "");
+    for (const TPulseSinkName& sink : server.Sinks(ServerAnswerTime))
+        devices.push_back({"pulse:" + sink.Name, sink.Description});
+    for (TSoundDeviceChoice& card : AlsaCards())
+        devices.push_back(std::move(card));
+    return devices;
+}
+
+} // namespace winmm

@@ -1,0 +1,306 @@
+// The main loop interface's events as platform watches, timers and a message window.
+#include "platform/winmm/pulse/PulseLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <poll.h>
+#include <vector>
+
+namespace winmm {
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+// libpulse marks a time on the monotonic clock with this bit of tv_usec; others are wall clock.
+constexpr long MonotonicTime = 1L << 30;
+
+TClock::time_point Deadline(const struct timeval& tv) {
+    const bool monotonic = (tv.tv_usec & MonotonicTime) != 0;
+    timespec now{};
+    ::clock_gettime(monotonic ? CLOCK_MONOTONIC : CLOCK_REALTIME, &now);
+    const long long target =
+        static_cast<long long>(tv.tv_sec) * 1000000 + (tv.tv_usec & ~MonotonicTime);
+    const long long current = static_cast<long long>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+    return TClock::now() + std::chrono::microseconds(target - current);
+}
+
+int MillisecondsUntil(TClock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now());
+    return static_cast<int>(std::max<long long>(left.count(), 0));
+}
+
+} // namespace
+
+struct TPulseLoop::TIo {
+    TPulseLoop& Loop;
+    int Fd;
+    pa_io_event_flags_t Events;
+    pa_io_event_cb_t Callback;
+    void* Userdata;
+    pa_io_event_destroy_cb_t Destroy = nullptr;
+    bool Dead = false;
+    std::unique_ptr<ui::IFdWatch> Reading = {}, Writing = {};
+};
+
+struct TPulseLoop::TTime {
+    TPulseLoop& Loop;
+    pa_time_event_cb_t Callback;
+    void* Userdata;
+    pa_time_event_destroy_cb_t Destroy = nullptr;
+    bool Dead = false;
+    bool Armed = false;
+    struct timeval When {};
+    TClock::time_point Due = {};
+    std::unique_ptr<ui::ITimer> Timer = {};
+};
+
+struct TPulseLoop::TDefer {
+    TPulseLoop& Loop;
+    pa_defer_event_cb_t Callback;
+    void* Userdata;
+    pa_defer_event_destroy_cb_t Destroy = nullptr;
+    bool Dead = false;
+    bool Enabled = true;
+};
+
+TPulseLoop::TPulseLoop(ui::IApplication& application) : FApplication(application) {
+    FApi.userdata = this;
+    FApi.io_new = &IoNew;
+    FApi.io_enable = &IoEnable;
+    FApi.io_free = &IoFree;
+    FApi.io_set_destroy = &IoSetDestroy;
+    FApi.time_new = &TimeNew;
+    FApi.time_restart = &TimeRestart;
+    FApi.time_free = &TimeFree;
+    FApi.time_set_destroy = &TimeSetDestroy;
+    FApi.defer_new = &DeferNew;
+    FApi.defer_enable = &DeferEnable;
+    FApi.defer_free = &DeferFree;
+    FApi.defer_set_destroy = &DeferSetDestroy;
+    FApi.quit = &Quit;
+}
+
+TPulseLoop::~TPulseLoop() {
+    // The client frees its events before the loop goes; what is left has no owner to tell.
+    FIos.clear();
+    FTimes.clear();
+    FDefers.clear();
+}
+
+pa_io_event* TPulseLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t events,
+                               pa_io_event_cb_t callback, void* userdata) {
+    TPulseLoop& loop = Of(api);
+    loop.FIos.push_back(std::make_unique<TIo>(TIo{loop, fd, events, callback, userdata}));
+    TIo& io = *loop.FIos.back();
+    loop.WatchIo(io);
+    return reinterpret_cast<pa_io_event*>(&io);
+}
+
+void TPulseLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
+    auto& io = *reinterpret_cast<TIo*>(event);
+    io.Events = events;
+    io.Loop.WatchIo(io);
+}
+
+void TPulseLoop::IoFree(pa_io_event* event) {
+    auto& io = *reinterpret_cast<TIo*>(event);
+    io.Dead = true;
+    io.Reading.reset();
+    io.Writing.reset();
+    if (io.Destroy)
+        io.Destroy(&io.Loop.FApi, event, io.Userdata);
+    io.Loop.Purge();
+}
+
+void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback) {
+    reinterpret_cast<TIo*>(event)->Destroy = callback;
+}
+
+void TPulseLoop::WatchIo(TIo& io) {
+    TIo* target = &io;
+    if (!(io.Events & PA_IO_EVENT_INPUT))
+        io.Reading.reset();
+    else if (!io.Reading)
+        io.Reading = FApplication.WatchReadable(
+            io.Fd, [this, target] { Dispatch(*target, PA_IO_EVENT_INPUT); });
+    if (!(io.Events & PA_IO_EVENT_OUTPUT))
+        io.Writing.reset();
+    else if (!io.Writing)
+        io.Writing = FApplication.WatchWritable(
+            io.Fd, [this, target] { Dispatch(*target, PA_IO_EVENT_OUTPUT); });
+}
+
+void TPulseLoop::Dispatch(TIo& io, pa_io_event_flags_t events) {
+    if (io.Dead)
+        return;
+    ++FDepth;
+    io.Callback(&FApi, reinterpret_cast<pa_io_event*>(&io), io.Fd, events, io.Userdata);
+    --FDepth;
+    Purge();
+}
+
+pa_time_event* TPulseLoop::TimeNew(pa_mainloop_api* api, const struct timeval* tv,
+                                   pa_time_event_cb_t callback, void* userdata) {
+    TPulseLoop& loop = Of(api);
+    loop.FTimes.push_back(std::make_unique<TTime>(TTime{loop, callback, userdata}));
+    TTime& time = *loop.FTimes.back();
+    time.Timer = loop.FApplication.CreateTimer();
+    time.Timer->OnTimer = [&loop, &time] {
+        loop.Fire(time);
+    };
+    if (tv) {
+        time.When = *tv;
+        loop.ArmTime(time);
+    }
+    return reinterpret_cast<pa_time_event*>(&time);
+}
+
+void TPulseLoop::TimeRestart(pa_time_event* event, const struct timeval* tv) {
+    auto& time = *reinterpret_cast<TTime*>(event);
+    if (!tv) {
+        time.Armed = false;
+        time.Timer->SetEnabled(false);
+        return;
+    }
+    time.When = *tv;
+    time.Loop.ArmTime(time);
+}
+
+void TPulseLoop::TimeFree(pa_time_event* event) {
+    auto& time = *reinterpret_cast<TTime*>(event);
+    time.Dead = true;
+    time.Armed = false;
+    time.Timer->SetEnabled(false);
+    if (time.Destroy)
+        time.Destroy(&time.Loop.FApi, event, time.Userdata);
+    time.Loop.Purge();
+}
+
+void TPulseLoop::TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback) {
+    reinterpret_cast<TTime*>(event)->Destroy = callback;
+}
+
+void TPulseLoop::ArmTime(TTime& time) {
+    time.Due = Deadline(time.When);
+    time.Armed = true;
+    time.Timer->SetInterval(static_cast<unsigned>(std::max(MillisecondsUntil(time.Due), 1)));
+    time.Timer->SetEnabled(true);
+}
+
+void TPulseLoop::Fire(TTime& time) {
+    time.Timer->SetEnabled(false);
+    if (time.Dead || !time.Armed)
+        return;
+    time.Armed = false;
+    ++FDepth;
+    time.Callback(&FApi, reinterpret_cast<pa_time_event*>(&time), &time.When, time.Userdata);
+    --FDepth;
+    Purge();
+}
+
+pa_defer_event* TPulseLoop::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
+                                     void* userdata) {
+    TPulseLoop& loop = Of(api);
+    loop.FDefers.push_back(std::make_unique<TDefer>(TDefer{loop, callback, userdata}));
+    loop.PostDeferred();
+    return reinterpret_cast<pa_defer_event*>(loop.FDefers.back().get());
+}
+
+void TPulseLoop::DeferEnable(pa_defer_event* event, int enable) {
+    auto& defer = *reinterpret_cast<TDefer*>(event);
+    defer.Enabled = enable != 0;
+    if (defer.Enabled)
+        defer.Loop.PostDeferred();
+}
+
+void TPulseLoop::DeferFree(pa_defer_event* event) {
+    auto& defer = *reinterpret_cast<TDefer*>(event);
+    defer.Dead = true;
+    defer.Enabled = false;
+    if (defer.Destroy)
+        defer.Destroy(&defer.Loop.FApi, event, defer.Userdata);
+    defer.Loop.Purge();
+}
+
+void TPulseLoop::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback) {
+    reinterpret_cast<TDefer*>(event)->Destroy = callback;
+}
+
+void TPulseLoop::PostDeferred() {
+    if (FTurnPosted)
+        return;
+    if (!FTurn)
+        FTurn = FApplication.AllocateHWnd([this](ui::TMessage&) {
+            FTurnPosted = false;
+            RunDeferred();
+        });
+    FTurnPosted = true;
+    FTurn->Post(0, 0, 0);
+}
+
+void TPulseLoop::RunDeferred() {
+    std::vector<TDefer*> due;
+    for (const auto& defer : FDefers)
+        if (defer->Enabled && !defer->Dead)
+            due.push_back(defer.get());
+    ++FDepth;
+    for (TDefer* defer : due)
+        if (defer->Enabled && !defer->Dead)
+            defer->Callback(&FApi, reinterpret_cast<pa_defer_event*>(defer), defer->Userdata);
+    --FDepth;
+    Purge();
+    // One that stays enabled runs again at the next turn, as in libpulse's own loop.
+    if (std::any_of(FDefers.begin(), FDefers.end(),
+                    [](const auto& defer) { return defer->Enabled && !defer->Dead; }))
+        PostDeferred();
+}
+
+void TPulseLoop::Iterate(int milliseconds) {
+    RunDeferred();
+    std::vector<pollfd> fds;
+    std::vector<TIo*> ios;
+    for (const auto& io : FIos) {
+        if (io->Dead || !io->Events)
+            continue;
+        fds.push_back({io->Fd,
+                       static_cast<short>(((io->Events & PA_IO_EVENT_INPUT) ? POLLIN : 0) |
+                                          ((io->Events & PA_IO_EVENT_OUTPUT) ? POLLOUT : 0)),
+                       0});
+        ios.push_back(io.get());
+    }
+    int timeout = milliseconds;
+    for (const auto& time : FTimes)
+        if (time->Armed && !time->Dead)
+            timeout = std::min(timeout, MillisecondsUntil(time->Due));
+    // Records stay while this runs, though a callback may free them.
+    ++FDepth;
+    if (::poll(fds.data(), fds.size(), timeout) > 0)
+        for (std::size_t i = 0; i < fds.size(); ++i) {
+            const short revents = fds[i].revents;
+            const int events = ((revents & POLLIN) ? PA_IO_EVENT_INPUT : 0) |
+                               ((revents & POLLOUT) ? PA_IO_EVENT_OUTPUT : 0) |
+                               ((revents & POLLHUP) ? PA_IO_EVENT_HANGUP : 0) |
+                               ((revents & (POLLERR | POLLNVAL)) ? PA_IO_EVENT_ERROR : 0);
+            if (events)
+                Dispatch(*ios[i], static_cast<pa_io_event_flags_t>(events));
+        }
+    std::vector<TTime*> due;
+    for (const auto& time : FTimes)
+        if (time->Armed && !time->Dead && time->Due <= TClock::now())
+            due.push_back(time.get());
+    for (TTime* time : due)
+        Fire(*time);
+    --FDepth;
+    Purge();
+}
+
+void TPulseLoop::Purge() {
+    if (FDepth > 0)
+        return;
+    FIos.remove_if([](const auto& io) { return io->Dead; });
+    FTimes.remove_if([](const auto& time) { return time->Dead; });
+    FDefers.remove_if([](const auto& defer) { return defer->Dead; });
+}
+
+} // namespace winmm

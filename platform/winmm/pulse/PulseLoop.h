@@ -1,0 +1,69 @@
+// libpulse's main loop interface over the application's own event loop: descriptors watched by
+// the loop, timers, and deferred calls run at the next turn, so the sound server's client needs
+// no thread of its own. `Iterate` waits on the same events directly, for calls that must have
+// the server's answer before they return.
+#pragma once
+
+#include <list>
+#include <memory>
+#include <pulse/mainloop-api.h>
+
+#include "platform/ui/Application.h"
+
+namespace winmm {
+
+class TPulseLoop {
+public:
+    explicit TPulseLoop(ui::IApplication& application);
+    ~TPulseLoop();
+    TPulseLoop(const TPulseLoop&) = delete;
+    TPulseLoop& operator=(const TPulseLoop&) = delete;
+
+    pa_mainloop_api* Api() { return &FApi; }
+    // Runs the deferred calls, then waits up to `milliseconds` for a descriptor or a timer and
+    // runs what is due.
+    void Iterate(int milliseconds);
+
+    struct TIo;
+    struct TTime;
+    struct TDefer;
+
+private:
+    static TPulseLoop& Of(pa_mainloop_api* api) { return *static_cast<TPulseLoop*>(api->userdata); }
+    static pa_io_event* IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t events,
+                              pa_io_event_cb_t callback, void* userdata);
+    static void IoEnable(pa_io_event* event, pa_io_event_flags_t events);
+    static void IoFree(pa_io_event* event);
+    static void IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback);
+    static pa_time_event* TimeNew(pa_mainloop_api* api, const struct timeval* tv,
+                                  pa_time_event_cb_t callback, void* userdata);
+    static void TimeRestart(pa_time_event* event, const struct timeval* tv);
+    static void TimeFree(pa_time_event* event);
+    static void TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback);
+    static pa_defer_event* DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
+                                    void* userdata);
+    static void DeferEnable(pa_defer_event* event, int enable);
+    static void DeferFree(pa_defer_event* event);
+    static void DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback);
+    static void Quit(pa_mainloop_api*, int) {}
+
+    void WatchIo(TIo& io);
+    void ArmTime(TTime& time);
+    void Dispatch(TIo& io, pa_io_event_flags_t events);
+    void Fire(TTime& time);
+    void RunDeferred();
+    void PostDeferred();
+    // Calls into libpulse may free events; the records go once no call is running.
+    void Purge();
+
+    ui::IApplication& FApplication;
+    pa_mainloop_api FApi{};
+    std::list<std::unique_ptr<TIo>> FIos;
+    std::list<std::unique_ptr<TTime>> FTimes;
+    std::list<std::unique_ptr<TDefer>> FDefers;
+    std::unique_ptr<ui::IMessageWindow> FTurn; // runs the deferred calls at the next turn
+    bool FTurnPosted = false;
+    int FDepth = 0;
+};
+
+} // namespace winmm

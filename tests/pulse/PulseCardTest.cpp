@@ -1,0 +1,277 @@
+// The sound server driver against a private PulseAudio daemon with two null sinks: every mixer
+// call, the server's change events, the default sink's switch, a chosen sink, and the server
+// stopping and coming back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <regex>
+#include <sstream>
+
+#include "mixer/cmpMidiMixer.h"
+#include "platform/winmm/pulse/PulseCard.h"
+#include "tests/alsa/PulseServer.h"
+#include "tests/support/HeadlessUi.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace winmm;
+
+// A sink's channel volumes and mute as pactl reports them.
+struct TSinkState {
+    std::vector<long> Volumes;
+    bool Muted = false;
+};
+
+TSinkState SinkState(const std::string& sink) {
+    TSinkState state;
+    const std::string volume = RunProgram({"pactl", "get-sink-volume", sink});
+    static const std::regex channel(R"(: (\d+) /)");
+    for (auto m = std::sregex_iterator(volume.begin(), volume.end(), channel);
+         m != std::sregex_iterator(); ++m)
+        state.Volumes.push_back(std::stol((*m)[1]));
+    state.Muted = RunProgram({"pactl", "get-sink-mute", sink}).find("yes") != std::string::npos;
+    return state;
+}
+
+class PulseCard : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Folder = new TTempFolder;
+        Pulse = new TPulseServer(Folder->Path());
+    }
+    static void TearDownTestSuite() {
+        delete Pulse;
+        delete Folder;
+    }
+    void SetUp() override {
+        if (!Pulse->Running())
+            Pulse->Start({"other"});
+        RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
+        RunProgram({"pactl", "set-sink-volume", "kestrelwave_test", "50%"});
+        RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "0"});
+        RunProgram({"pactl", "set-sink-volume", "other", "20%"});
+    }
+    void TearDown() override {
+        Mixer.reset();
+        Installation.reset();
+        Card.reset();
+    }
+    void Activate(const std::string& sink = "") {
+        Card = std::make_unique<TPulseCard>(Application, sink, Warnings);
+        Installation = std::make_unique<TMixerDriverInstallation>(*Card);
+        Mixer = std::make_unique<TMidiMixer>(Application);
+        Mixer->BeginLoading();
+        Mixer->SetActive(false);
+        Mixer->SetMidiDeviceID(-2);
+        Mixer->OnControlChange = [this](TMidiMixer& mixer, TMixerControlType slot) {
+            Changes.push_back(slot);
+            if (slot == mcMasterVolume)
+                Volumes.push_back(mixer.GetControlValue(mcMasterVolume, 0));
+        };
+        Mixer->Loaded();
+        ASSERT_EQ(waveOutGetNumDevs(), 1u);
+        Mixer->SetActive(true);
+        ASSERT_TRUE(Mixer->Active());
+    }
+    // Runs the event loop until the condition holds, for up to three seconds.
+    bool Until(const std::function<bool()>& condition) {
+        for (int i = 0; i < 60 && !condition(); ++i)
+            Application.WaitForEvents(50);
+        return condition();
+    }
+    // Runs the event loop for a while, for what may still come.
+    void Settle() {
+        for (int i = 0; i < 6; ++i)
+            Application.WaitForEvents(50);
+    }
+    std::string ProductName() {
+        MIXERCAPSA caps{};
+        EXPECT_EQ(Card->GetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
+        return caps.szPname;
+    }
+
+    static TTempFolder* Folder;
+    static TPulseServer* Pulse;
+    headless::THeadlessApplication Application;
+    std::ostringstream Warnings;
+    std::unique_ptr<TPulseCard> Card;
+    std::unique_ptr<TMixerDriverInstallation> Installation;
+    std::unique_ptr<TMidiMixer> Mixer;
+    std::vector<TMixerControlType> Changes;
+    std::vector<std::int32_t> Volumes; // the left volume read at each notification of it
+};
+
+TTempFolder* PulseCard::Folder = nullptr;
+TPulseServer* PulseCard::Pulse = nullptr;
+
+TEST(PulseVolume, TheServersScaleMapsOntoTheMixersRangeBothWays) {
+    EXPECT_EQ(MixerFromPulseVolume(PA_VOLUME_MUTED), 0u);
+    EXPECT_EQ(MixerFromPulseVolume(PA_VOLUME_NORM), 65535u);
+    EXPECT_EQ(MixerFromPulseVolume(PA_VOLUME_NORM * 3 / 2), 65535u) << "above 100 % is full";
+    EXPECT_EQ(PulseVolumeFromMixer(65535), PA_VOLUME_NORM);
+    for (DWORD value : {0u, 1u, 12345u, 32767u, 32768u, 65534u, 65535u})
+        EXPECT_EQ(MixerFromPulseVolume(PulseVolumeFromMixer(value)), value);
+}
+
+TEST_F(PulseCard, TheDefaultSinkIsASpeakersLineWithVolumeAndMuteAndNoToneControls) {
+    Activate();
+    EXPECT_TRUE(Mixer->HasControl(mcMasterVolume));
+    EXPECT_TRUE(Mixer->HasControl(mcMasterMute));
+    EXPECT_FALSE(Mixer->HasControl(mcTreble));
+    EXPECT_FALSE(Mixer->HasControl(mcBass));
+    EXPECT_FALSE(Mixer->HasControl(mcMidiVolume));
+    EXPECT_EQ(Mixer->ControlMax(mcMasterVolume), 65535);
+    EXPECT_EQ(Mixer->ControlMax(mcMasterMute), 1);
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 32768, 1);
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), 32768, 1);
+    EXPECT_EQ(Mixer->GetControlValue(mcMasterMute, 0), 0);
+    EXPECT_EQ(ProductName(), "Test");
+    EXPECT_EQ(Card->SinkName(), "kestrelwave_test");
+    const std::vector<TPulseSinkName> sinks = Card->Sinks(1000);
+    ASSERT_EQ(sinks.size(), 2u);
+    EXPECT_EQ(sinks[0].Name, "kestrelwave_test");
+    EXPECT_EQ(sinks[1].Description, "other");
+}
+
+TEST_F(PulseCard, CallsOutsideTheContractAreRefusedAsADriverRefusesThem) {
+    Activate();
+    MIXERCONTROLDETAILS_UNSIGNED value{70000};
+    MIXERCONTROLDETAILS details{sizeof details, pcVolume, 1, {}, sizeof value, &value};
+    HMIXER closed = nullptr;
+    EXPECT_EQ(Card->SetControlDetails(closed, &details, 0), MMSYSERR_INVALHANDLE);
+    HMIXER handle = nullptr;
+    ASSERT_EQ(Card->Open(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_NOERROR);
+    EXPECT_EQ(Card->SetControlDetails(handle, &details, 0), MIXERR_INVALVALUE);
+    details.dwControlID = 7;
+    EXPECT_EQ(Card->GetControlDetails(handle, &details, 0), MIXERR_INVALCONTROL);
+    EXPECT_EQ(Card->Open(&handle, 1, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_BADDEVICEID);
+    EXPECT_EQ(Card->Close(handle), MMSYSERR_NOERROR);
+    EXPECT_EQ(Card->Close(handle), MMSYSERR_INVALHANDLE);
+}
+
+TEST_F(PulseCard, WritesReachTheServerChannelByChannelAndAreEachNotified) {
+    Activate();
+    Changes.clear();
+    Mixer->SetStereoValue(mcMasterVolume, {16384, 49152});
+    Mixer->SetControlValue(mcMasterMute, 0, 1);
+    EXPECT_TRUE(Until([&] { return SinkState("kestrelwave_test").Muted; }));
+    const TSinkState state = SinkState("kestrelwave_test");
+    ASSERT_EQ(state.Volumes.size(), 2u);
+    EXPECT_NEAR(state.Volumes[0], 16384, 2);
+    EXPECT_NEAR(state.Volumes[1], 49152, 2);
+    Settle();
+    EXPECT_EQ(Changes, (std::vector<TMixerControlType>{mcMasterVolume, mcMasterMute}));
+}
+
+TEST_F(PulseCard, ADragsWritesAreNotifiedOnceEachWithoutTheirEchoesGoingBack) {
+    Activate();
+    Changes.clear();
+    Volumes.clear();
+    std::int32_t last = 0;
+    for (int step = 0; step < 20; ++step) {
+        last = 20000 + step * 1000;
+        Mixer->SetStereoValue(mcMasterVolume, {last, last});
+        // The server's events of the earlier steps come in between, as in a real drag.
+        Application.WaitForEvents(step % 2 ? 0 : 5);
+    }
+    Settle();
+    EXPECT_EQ(Changes.size(), 20u);
+    // Each notification reads the step just written: an answer of the server older than the
+    // last write would show an earlier step.
+    EXPECT_EQ(std::adjacent_find(Volumes.begin(), Volumes.end(), std::greater_equal<>()),
+              Volumes.end())
+        << testing::PrintToString(Volumes);
+    EXPECT_EQ(Mixer->GetControlValue(mcMasterVolume, 0), last);
+    EXPECT_NEAR(SinkState("kestrelwave_test").Volumes.at(0), PulseVolumeFromMixer(last), 1);
+}
+
+TEST_F(PulseCard, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
+    Activate();
+    Settle();
+    Changes.clear();
+    RunProgram({"pactl", "set-sink-volume", "kestrelwave_test", "25%", "75%"});
+    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterVolume, 1) > 40000; }));
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 16384, 2);
+    Settle();
+    EXPECT_EQ(Changes, (std::vector<TMixerControlType>{mcMasterVolume}));
+    Changes.clear();
+    RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "1"});
+    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
+    // A change of another sink, and one that changes nothing, are not this mixer's.
+    RunProgram({"pactl", "set-sink-volume", "other", "90%"});
+    RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "1"});
+    Settle();
+    EXPECT_EQ(Changes, (std::vector<TMixerControlType>{mcMasterMute}));
+}
+
+TEST_F(PulseCard, TheDefaultSinkIsFollowedUnlessASinkWasChosen) {
+    Activate();
+    Changes.clear();
+    RunProgram({"pactl", "set-default-sink", "other"});
+    EXPECT_TRUE(Until([&] { return Card->SinkName() == "other"; }));
+    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterVolume, 0) < 20000; }));
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 13107, 2) << "the other sink's 20 %";
+    EXPECT_EQ(ProductName(), "other");
+    Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
+    EXPECT_TRUE(Until([&] { return SinkState("other").Volumes.at(0) == PA_VOLUME_NORM; }));
+    EXPECT_NEAR(SinkState("kestrelwave_test").Volumes.at(0), PA_VOLUME_NORM / 2, 2);
+
+    TearDown();
+    RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
+    Activate("other");
+    RunProgram({"pactl", "set-default-sink", "other"});
+    RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
+    Settle();
+    EXPECT_EQ(Card->SinkName(), "other");
+}
+
+TEST_F(PulseCard, ASinkThatIsNotThereIsNoCardAndSaysWhich) {
+    TPulseCard card(Application, "nowhere", Warnings);
+    TMixerDriverInstallation installation(card);
+    EXPECT_EQ(waveOutGetNumDevs(), 0u);
+    EXPECT_NE(Warnings.str().find("\"nowhere\" cannot be opened: No such entity"),
+              std::string::npos)
+        << Warnings.str();
+}
+
+TEST_F(PulseCard, AServerThatStopsIsReportedOnceAndComesBackWithItsValues) {
+    Activate();
+    Settle();
+    Changes.clear();
+    Pulse->Stop();
+    EXPECT_TRUE(Until([&] { return !Card->Connected(); }));
+    Settle();
+    // One notification of the loss, whose read fails once.
+    EXPECT_EQ(
+        Application.ErrorBoxes,
+        (std::vector<std::string>{
+            "Multimedia System Error 6 - No device driver present in mixerGetControlDetails"}));
+    EXPECT_EQ(Card->RetryDelay(), 500u);
+    HMIXER handle = nullptr;
+    EXPECT_EQ(Card->Open(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_NODRIVER);
+    Application.Advance(500);
+    Application.WaitForEvents(50);
+    EXPECT_EQ(Card->RetryDelay(), 1000u) << "no server yet: the delay doubles";
+
+    Pulse->Start({"other"});
+    RunProgram({"pactl", "set-sink-volume", "kestrelwave_test", "30%"});
+    Changes.clear();
+    Application.Advance(1000);
+    EXPECT_TRUE(Until([&] { return Card->Connected(); }));
+    Settle();
+    EXPECT_EQ(Card->RetryDelay(), 0u);
+    EXPECT_FALSE(Changes.empty()) << "every control is read again";
+    EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 19661, 2) << "30 % as set meanwhile";
+}
+
+TEST_F(PulseCard, ClosingTheLastHandleEndsEveryWatchAndTimer) {
+    Activate();
+    Mixer.reset();
+    Installation.reset();
+    Card.reset();
+    Application.WaitForEvents(0);
+    EXPECT_EQ(Application.Watches(), 0u);
+}
+
+} // namespace
