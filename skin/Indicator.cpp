@@ -2,27 +2,68 @@
 // their save-under buffers, the readouts, and the mute appearance.
 #include "skin/Indicator.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/unMain.h"
 #include "model/VolumeMapping.h"
 #include "platform/ui/Text1252.h"
 #include "skin/SkinRects.h"
 
 std::string IndicatorText(const std::string& text) {
+    // The readouts are plain ASCII, which is its own Windows-1252: they are upper-cased where
+    // they stand, without the conversions' copies.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::string places(IndicatorPlaces, ' ');
+        for (std::size_t i = 0; i < text.size() && i < places.size(); ++i)
+            places[i] = text[i] >= 'a' && text[i] <= 'z' ? char(text[i] - 'a' + 'A') : text[i];
+        return places;
+    }
     std::string places = ui::UpperCase1252(ui::Utf8ToWindows1252(text));
     places.resize(IndicatorPlaces, ' ');
     return places;
 }
 
+namespace {
+
+constexpr int GlyphWidth = 4, GlyphHeight = 7;
+
+} // namespace
+
 void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
                          const std::string& places, gdi::TColor background) {
-    buffer.Fill(SkinRects[rcIndicator], background);
+    const gdi::TRect face = SkinRects[rcIndicator];
+    const bool fits = gdi::Intersect(face, buffer.Bounds()) == face && charset.Width() >= 32 * 5 &&
+                      charset.Height() >= 16;
+    if (!fits) {
+        // Only a buffer or character set smaller than the skin's takes the clipped way.
+        buffer.Fill(face, background);
+        for (int k = 0; k < IndicatorPlaces; ++k) {
+            const int code = static_cast<unsigned char>(places[k]);
+            if (code < 32 || code > 95)
+                continue;
+            const int gx = 5 * ((code - 32) % 32), gy = 8 * ((code - 32) / 32);
+            gdi::CopyRect(buffer, IndicatorTextLeft + IndicatorPitch * k, IndicatorTextTop, charset,
+                          {gx, gy, gx + GlyphWidth, gy + GlyphHeight});
+        }
+        return;
+    }
+    // The face is one row of background copied down, then every glyph row by row: copies of
+    // the character set, which is already in the indicator's colours.
+    buffer.Fill({face.Left, face.Top, face.Right, face.Top + 1}, background);
+    const std::size_t rowBytes = std::size_t(face.Width()) * 3;
+    const std::uint8_t* first = buffer.ScanLine(face.Top) + face.Left * 3;
+    for (int y = face.Top + 1; y < face.Bottom; ++y)
+        std::memcpy(buffer.ScanLine(y) + face.Left * 3, first, rowBytes);
     for (int k = 0; k < IndicatorPlaces; ++k) {
         const int code = static_cast<unsigned char>(places[k]);
         if (code < 32 || code > 95)
             continue;
         const int gx = 5 * ((code - 32) % 32), gy = 8 * ((code - 32) / 32);
-        gdi::CopyRect(buffer, IndicatorTextLeft + IndicatorPitch * k, IndicatorTextTop, charset,
-                      {gx, gy, gx + 4, gy + 7});
+        const int x = IndicatorTextLeft + IndicatorPitch * k;
+        for (int row = 0; row < GlyphHeight; ++row)
+            std::memcpy(buffer.ScanLine(IndicatorTextTop + row) + x * 3,
+                        charset.ScanLine(gy + row) + gx * 3, GlyphWidth * 3);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/winmm/MixerDriver.h"
@@ -43,10 +44,11 @@ TSimProfile SimProfile(const std::string& name);
 std::vector<std::string> SimProfileNames();
 
 struct TSimCall {
-    explicit TSimCall(std::string name, DWORD target = 0, DWORD flags = 0, DWORD channels = 0)
-        : Name(std::move(name)), Target(target), Flags(flags), Channels(channels) {}
+    explicit TSimCall(std::string_view name, DWORD target = 0, DWORD flags = 0, DWORD channels = 0)
+        : Name(name), Target(target), Flags(flags), Channels(channels) {}
 
-    std::string Name; // the mixer call, e.g. "mixerSetControlDetails"
+    // The mixer call, e.g. "mixerSetControlDetails": a literal, so that logging allocates less.
+    std::string_view Name;
     DWORD Target = 0; // device, line or control identifier the call addressed
     DWORD Flags = 0;
     DWORD Channels = 0;        // control transfers only
@@ -130,7 +132,7 @@ private:
     TSimProfile FProfile;
     std::vector<TLine> FLines;
     std::vector<TControl> FControls;
-    std::map<std::string, TFault> FFaults;
+    std::map<std::string, TFault, std::less<>> FFaults;
     std::map<std::uintptr_t, THandle> FHandles;
     std::uintptr_t FNextHandle = 0x1000;
     std::vector<TSimCall> FCalls;
