@@ -7,7 +7,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc)
 
-.PHONY: all deps run-deps build program run demo test bench package fuzz fuzz-build clean
+.PHONY: all deps run-deps bench-deps build program run demo test bench package fuzz fuzz-build clean
 
 all: build
 
@@ -17,6 +17,10 @@ run-deps:
 
 deps:
 	@bash scripts/install-deps.sh test
+
+# The tray volume applets the benchmarks compare the applet with.
+bench-deps:
+	@bash scripts/install-deps.sh bench
 
 # The program alone, for running it.
 program: run-deps
@@ -50,10 +54,11 @@ test: build
 	@echo "== fuzzing every target for 20 seconds"
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=20
 
-bench: build
+bench: build bench-deps
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 	@$(BUILD)/bench/alsa_notification_latency
 	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
+	@bash bench/desktop_peers.sh $(BUILD) 30
 
 # A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.
 package: deps program

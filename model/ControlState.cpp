@@ -108,8 +108,30 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     // cannot pull them back.
     if (MouseIsDown)
         return;
+    const bool mutedLook = DrawnMuted;
+    const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
+                     volumeBefore = KnobRect(hrVolume);
     ShowMixerState();
-    FWindow->Repaint();
+    // A new mute look changes the dial and the tone bars; otherwise only the knobs that moved
+    // are painted again, in one paint, since the whole shaped window is a rectangle for every
+    // run of its shape on the screen.
+    if (DrawnMuted != mutedLook) {
+        FWindow->Repaint();
+        return;
+    }
+    const gdi::TRect trebleAfter = KnobRect(hrTreble), bassAfter = KnobRect(hrBass),
+                     volumeAfter = KnobRect(hrVolume);
+    if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore)
+        return;
+    // A knob that stayed adds nothing: an empty rectangle paints nothing.
+    auto moved = [](const gdi::TRect& rect, bool stayed) {
+        return stayed ? gdi::TRect{} : rect;
+    };
+    const bool trebleStayed = trebleAfter == trebleBefore, bassStayed = bassAfter == bassBefore,
+               volumeStayed = volumeAfter == volumeBefore;
+    FWindow->Repaint({moved(trebleBefore, trebleStayed), moved(trebleAfter, trebleStayed),
+                      moved(bassBefore, bassStayed), moved(bassAfter, bassStayed),
+                      moved(volumeBefore, volumeStayed), moved(volumeAfter, volumeStayed)});
 }
 
 void TfmMain::ShowMixerState() {

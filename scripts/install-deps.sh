@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the applet needs where they are missing: `run` what building and
-# running it need, `test` also what the tests and benchmarks need. Nothing is ever removed: where
-# a package would conflict with one installed (PulseAudio with a PipeWire desktop's sound stack,
-# say), it says which and stops. Without root and without sudo it prints the command instead.
+# running it need, `test` also what the tests and benchmarks need, `bench` also the tray volume
+# applets the benchmarks compare it with. Nothing is ever removed: where a package would
+# conflict with one installed (PulseAudio with a PipeWire desktop's sound stack, say), it says
+# which and stops. Without root and without sudo it prints the command instead.
 set -euo pipefail
 
 mode=${1:-test}
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
     libpulse-dev librsvg2-bin)
-if [ "$mode" = test ]; then
+if [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
         xvfb xauth x11-utils xdotool imagemagick openbox trayer
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
         desktop-file-utils appstream dpkg-dev man-db
-        alsa-utils pulseaudio pulseaudio-utils libasound2-plugins
+        alsa-utils pulseaudio pulseaudio-utils libasound2-plugins libxdamage-dev
     )
+    if [ "$mode" = bench ]; then packages+=(pnmixer volumeicon-alsa pasystray); fi
 elif [ "$mode" != run ]; then
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|bench" >&2
     exit 2
 fi
 

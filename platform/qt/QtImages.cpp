@@ -1,6 +1,8 @@
 // Conversions of bitmaps and regions to Qt's forms.
 #include "platform/qt/QtImages.h"
 
+#include <algorithm>
+
 namespace qtui {
 
 QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
@@ -12,6 +14,18 @@ QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
             result.setPixel(
                 x, y, qRgba(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c), opaque ? 255 : 0));
         }
+    return result;
+}
+
+QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part) {
+    const gdi::TRect r = gdi::Intersect(part, bitmap.Bounds());
+    QImage result(std::max(r.Width(), 0), std::max(r.Height(), 0), QImage::Format_RGB32);
+    for (int y = 0; y < result.height(); ++y) {
+        const std::uint8_t* from = bitmap.ScanLine(r.Top + y) + r.Left * 3;
+        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < result.width(); ++x, from += 3)
+            to[x] = qRgb(from[2], from[1], from[0]);
+    }
     return result;
 }
 

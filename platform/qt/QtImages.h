@@ -9,11 +9,9 @@
 
 namespace qtui {
 
-// A view of the bitmap's rows, without a copy; valid while the bitmap is unchanged in size.
-inline QImage ImageView(const gdi::TBitmap24& bitmap) {
-    return QImage(bitmap.Bits(), bitmap.Width(), bitmap.Height(),
-                  static_cast<qsizetype>(bitmap.Stride()), QImage::Format_BGR888);
-}
+// A part of the bitmap in the window's own pixel format, so that drawing it is a copy: an image
+// of another format is converted whole first, by Qt's pool of threads.
+QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part);
 
 // An image with alpha: pixels whose mask pixel is black are opaque, the others transparent.
 QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask);

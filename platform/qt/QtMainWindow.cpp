@@ -29,8 +29,8 @@ public:
         return {FClip.left(), FClip.top(), FClip.right() + 1, FClip.bottom() + 1};
     }
     void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
-        const QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
-        FPainter.drawImage(r.topLeft(), ImageView(source), r);
+        const gdi::TRect part = gdi::Intersect(rect, source.Bounds());
+        FPainter.drawImage(QPoint(part.Left, part.Top), OpaqueImage(source, part));
     }
 
 private:

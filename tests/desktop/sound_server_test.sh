@@ -49,6 +49,28 @@ for mixer in --mixer=alsa:default ""; do
     ends_cleanly
 done
 
+# An outside volume change paints the knob's old and new places, not the whole shaped window
+# (which the X server counts as a rectangle for every run of the shape).
+start_applet --registry "$work/registry.reg"
+sleep 0.5
+coproc damage { "$(dirname "$applet")/bench/damage_count"; }
+read -r _ <&"${damage[0]}"
+for volume in 30000 31000 32000 33000 34000 35000 36000 37000 38000 39000; do
+    pactl set-sink-volume null "$volume"
+    sleep 0.1
+done
+sleep 0.3
+exec {damage[1]}>&-
+read -r rectangles <&"${damage[0]}"
+wait "$damage_PID"
+[ "$rectangles" -le 20 ] || fail "10 outside changes drew $rectangles rectangles on the screen"
+check
+# Painting wakes no pool of threads: the loop, the X connection's reader and D-Bus's.
+threads=$(ls "/proc/$applet_pid/task" | wc -l)
+[ "$threads" -le 3 ] || fail "$threads threads at rest: $(cat /proc/"$applet_pid"/task/*/comm)"
+check
+ends_cleanly
+
 # Sound card: Default, the two sinks (null, other), then ALSA's devices.
 start_applet --registry "$work/registry.reg"
 xdotool mousemove $((left + 40)) $((top + 20)) click 3

@@ -124,19 +124,22 @@ TEST_F(Skin, TheIndicatorShowsTheGoldenPicturesOfItsTexts) {
 TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
     TfmMain& form = Start();
     const gdi::TBitmap24 before = form.imBuffer;
-    const int repaints = Window().Repaints;
+    const int repaints = Window().Repaints, partialRepaints = Window().PartialRepaints;
     form.MouseIsDown = true;
     FromOutside(MIXERCONTROL_CONTROLTYPE_BASS, {0});
     EXPECT_EQ(form.BassX, 40);
     EXPECT_EQ(form.imBuffer, before);
     EXPECT_EQ(Window().Repaints, repaints);
+    EXPECT_EQ(Window().PartialRepaints, partialRepaints);
     EXPECT_EQ(form.Mixer->GetControlValue(mcBass, 0), 0) << "the cache follows anyway";
 
     form.MouseIsDown = false;
     FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {65535, 0});
     EXPECT_EQ(form.BassX, 8);
     EXPECT_EQ((TKnob{form.VolumeX, form.VolumeY}), (TKnob{7, 94}));
-    EXPECT_EQ(Window().Repaints, repaints + 1);
+    // One paint of the two knobs that moved, their old and new places.
+    EXPECT_EQ(Window().Repaints, repaints);
+    EXPECT_EQ(Window().PartialRepaints, partialRepaints + 1);
     EXPECT_EQ(Window().Screen(), form.imBuffer);
     EXPECT_EQ(form.imBuffer.Pixel(8 - 2, 52), Rgb(255, 255, 255));
     EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),

@@ -1,0 +1,152 @@
+#!/usr/bin/python3
+"""Whole-process figures of one tray volume applet on the running X server and sound server:
+start-up, memory, threads, idle wake-ups, the cost of one outside volume change, a storm of
+changes (with what is drawn on the screen) and the lag behind a flood. Prints one JSON line."""
+
+import json
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SINK = "null"
+
+
+def tasks(pid):
+    try:
+        return os.listdir(f"/proc/{pid}/task")
+    except FileNotFoundError:
+        return []
+
+
+def runtime_ns(pid):
+    """CPU time of every thread, from the scheduler's own account (nanoseconds)."""
+    total = 0
+    for task in tasks(pid):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
+def switches(pid):
+    total = 0
+    for task in tasks(pid):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        total += int(line.split()[1])
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return total
+
+
+def memory_kb(pid):
+    values = {}
+    with open(f"/proc/{pid}/smaps_rollup") as f:
+        for line in f:
+            parts = line.split()
+            if len(parts) >= 2 and parts[0].endswith(":"):
+                values[parts[0][:-1]] = int(parts[1])
+    return values.get("Rss", 0), values.get("Private_Clean", 0) + values.get("Private_Dirty", 0)
+
+
+def visible_window(pid):
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                            capture_output=True, text=True)
+    return result.returncode == 0 and result.stdout.strip() != ""
+
+
+def set_volume(value):
+    subprocess.run(["pactl", "set-sink-volume", SINK, str(value)], check=True)
+
+
+def pacmd(lines, spacing):
+    """Sends volume commands to the server's command line, `spacing` seconds apart."""
+    process = subprocess.Popen(["pacmd"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, text=True)
+    for line in lines:
+        process.stdin.write(line + "\n")
+        if spacing:
+            process.stdin.flush()
+            time.sleep(spacing)
+    process.stdin.close()
+    process.wait()
+
+
+def quiet_after(pid, since, settle=0.5, limit=10.0):
+    """When the process last ran after `since`: it has been still for `settle` seconds."""
+    last_change, last = time.monotonic(), runtime_ns(pid)
+    deadline = time.monotonic() + limit
+    while time.monotonic() < deadline:
+        time.sleep(0.001)
+        now = runtime_ns(pid)
+        if now != last:
+            last, last_change = now, time.monotonic()
+        elif time.monotonic() - last_change >= settle:
+            break
+    return max(last_change - since, 0.0)
+
+
+def main():
+    label, damage_tool, idle_seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    command = sys.argv[4:]
+    set_volume(30000)
+    started = time.monotonic()
+    program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    pid = program.pid
+    while not visible_window(pid):
+        if program.poll() is not None or time.monotonic() - started > 10:
+            print(json.dumps({"label": label, "error": "no window or tray icon appeared"}))
+            program.kill()
+            return
+        time.sleep(0.002)
+    startup_ms = (time.monotonic() - started) * 1000
+    time.sleep(3)
+    figures = {"label": label, "startup_ms": round(startup_ms)}
+    figures["rss_kb"], figures["uss_kb"] = memory_kb(pid)
+    figures["threads"] = len(tasks(pid))
+
+    before = switches(pid)
+    time.sleep(idle_seconds)
+    figures["idle_switches"] = switches(pid) - before
+    figures["idle_seconds"] = idle_seconds
+
+    cpu, woken = [], []
+    for i in range(12):
+        cpu0, sw0 = runtime_ns(pid), switches(pid)
+        set_volume(20000 + 1000 * (i % 2) + 10 * i)
+        time.sleep(1)
+        cpu.append((runtime_ns(pid) - cpu0) / 1e6)
+        woken.append(switches(pid) - sw0)
+    figures["change_cpu_ms"] = round(statistics.median(cpu), 3)
+    figures["change_switches"] = statistics.median(woken)
+
+    damage = subprocess.Popen([damage_tool], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              text=True)
+    damage.stdout.readline()
+    cpu0 = runtime_ns(pid)
+    pacmd([f"set-sink-volume {SINK} {20000 + i * 7}" for i in range(1000)], 0.001)
+    time.sleep(1)
+    figures["storm_cpu_ms"] = round((runtime_ns(pid) - cpu0) / 1e6, 1)
+    damage.stdin.close()
+    figures["storm_damage"] = int(damage.stdout.readline())
+    damage.wait()
+
+    time.sleep(1)
+    pacmd([f"set-sink-volume {SINK} {40000 + i * 7}" for i in range(1000)], 0)
+    figures["flood_lag_ms"] = round(quiet_after(pid, time.monotonic()) * 1000)
+
+    program.terminate()
+    try:
+        program.wait(5)
+    except subprocess.TimeoutExpired:
+        program.kill()
+    print(json.dumps(figures))
+
+
+main()
