@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
@@ -58,6 +59,9 @@ std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
 TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv) {
     // The window hides into the tray, so a hidden window is no reason to end.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's painter fills a shaped window's whole face on a pool of threads; those are let go
+    // soon after, not kept for half a minute, since the applet mostly rests.
+    QThreadPool::globalInstance()->setExpiryTimeout(1000);
     WatchTerminationSignals();
     SetReportingApplication(this);
 }

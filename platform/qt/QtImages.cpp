@@ -19,7 +19,8 @@ QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
 
 QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part) {
     const gdi::TRect r = gdi::Intersect(part, bitmap.Bounds());
-    QImage result(std::max(r.Width(), 0), std::max(r.Height(), 0), QImage::Format_RGB32);
+    QImage result(std::max(r.Width(), 0), std::max(r.Height(), 0),
+                  QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < result.height(); ++y) {
         const std::uint8_t* from = bitmap.ScanLine(r.Top + y) + r.Left * 3;
         auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));

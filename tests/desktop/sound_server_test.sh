@@ -8,6 +8,8 @@ set -euo pipefail
 applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
 start_sound_server other
 pactl set-sink-volume other 50%
 
@@ -65,7 +67,8 @@ read -r rectangles <&"${damage[0]}"
 wait "$damage_PID"
 [ "$rectangles" -le 20 ] || fail "10 outside changes drew $rectangles rectangles on the screen"
 check
-# Painting wakes no pool of threads: the loop, the X connection's reader and D-Bus's.
+# At rest no pool of threads is kept: the loop, the X connection's reader and D-Bus's.
+sleep 1.5
 threads=$(ls "/proc/$applet_pid/task" | wc -l)
 [ "$threads" -le 3 ] || fail "$threads threads at rest: $(cat /proc/"$applet_pid"/task/*/comm)"
 check
