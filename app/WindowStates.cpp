@@ -1,6 +1,7 @@
 // The tray icon's picture, the window's shown and hidden states, and the menu commands that
 // switch them or end the program.
 #include "app/unMain.h"
+#include "skin/Indicator.h"
 
 namespace {
 
@@ -10,6 +11,20 @@ int IconIndex(const gdi::TImageList& list, std::int32_t number) {
 }
 
 } // namespace
+
+void TfmMain::ShowTrayState() {
+    std::string state = "Muted";
+    if (!FMuted)
+        state = Has(mcMasterVolume) ? VolumeReadout(Mixer->GetControlValue(mcMasterVolume, 0),
+                                                    Mixer->GetControlValue(mcMasterVolume, 1),
+                                                    VolumeMin, VolumeMax) +
+                                          " %"
+                                    : "";
+    if (state == FTrayState || !TrayIcon)
+        return;
+    FTrayState = state;
+    TrayIcon->SetState(state);
+}
 
 void TfmMain::ShowNormalTrayIcon() {
     ShowTrayPicture(ilOriginal, IconIndex(ilOriginal, FTrayIconOriginal));

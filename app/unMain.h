@@ -60,6 +60,8 @@ public:
 
     // Tray icon and window states.
     void ShowNormalTrayIcon();
+    // The tray's state line: "Volume 65 %" or "Muted", sent only when it changes.
+    void ShowTrayState();
     void ShowMutedTrayIcon();
     // The one of the two that belongs to the mute state.
     void ShowMuteTrayIcon();
@@ -206,6 +208,7 @@ public:
     gdi::TColor FIndicatorFrgColor = 0;
     std::int32_t FTrayIconOriginal = 0;
     std::int32_t FTrayIconMuted = 0;
+    std::string FTrayState;
     std::string FDefaultPopupMenuCommand;
     std::string FPopupMenuName;
     std::array<std::string, 5> FPresetNames; // entries 1 to 4

@@ -31,6 +31,7 @@ void TfmMain::ReadMixerState() {
     }
     if (Has(mcMasterMute))
         FMuted = Mixer->GetControlValue(mcMasterMute, 0) != Mixer->ControlMin(mcMasterMute);
+    ShowTrayState();
 }
 
 void TfmMain::ApplyToMixer() {

@@ -1,7 +1,8 @@
-// The tray icon: its picture, tooltip, menu and click events.
+// The tray icon: its picture, tooltip, menu, clicks and wheel, on either kind of tray.
 #include "platform/qt/QtTrayIcon.h"
 
 #include <QPixmap>
+#include <QWheelEvent>
 
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
@@ -10,11 +11,18 @@
 namespace qtui {
 
 TQtTrayIcon::TQtTrayIcon() {
+    // Decided once: Qt's icon would register an item of its own on such a bus.
+    if (TQtStatusNotifierItem::HostPresent()) {
+        FItem = std::make_unique<TQtStatusNotifierItem>(*this);
+        return;
+    }
+    FIcon = std::make_unique<QSystemTrayIcon>();
+    FIcon->installEventFilter(this);
     QObject::connect(&FMenu, &QMenu::aboutToShow, [this] {
         if (FPopup)
             FillMenu(FMenu, *FPopup);
     });
-    QObject::connect(&FIcon, &QSystemTrayIcon::activated,
+    QObject::connect(FIcon.get(), &QSystemTrayIcon::activated,
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger && OnClick)
                              Guarded(OnClick);
@@ -25,17 +33,57 @@ TQtTrayIcon::TQtTrayIcon() {
                      });
 }
 
+TQtTrayIcon::~TQtTrayIcon() = default;
+
+bool TQtTrayIcon::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::Wheel || !OnWheel)
+        return false;
+    FWheel += static_cast<QWheelEvent*>(event)->angleDelta().y();
+    const int notches = FWheel / 120;
+    FWheel -= notches * 120;
+    if (notches != 0)
+        Guarded([&] { OnWheel(notches); });
+    return true;
+}
+
 void TQtTrayIcon::SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
-    FIcon.setIcon(QIcon(QPixmap::fromImage(MaskedImage(image, mask))));
+    const QImage picture = MaskedImage(image, mask);
+    if (FItem)
+        FItem->SetPicture(picture);
+    else
+        FIcon->setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 void TQtTrayIcon::SetHint(const std::string& hint) {
-    FIcon.setToolTip(QString::fromStdString(hint));
+    if (FItem)
+        FItem->SetTitle(QString::fromStdString(hint));
+    else
+        FIcon->setToolTip(QString::fromStdString(hint));
+}
+
+void TQtTrayIcon::SetState(const std::string& state) {
+    // Only an item's host shows a line under the title; Qt's icon keeps its one line.
+    if (FItem)
+        FItem->SetState(QString::fromStdString(state));
 }
 
 void TQtTrayIcon::SetPopupMenu(ui::TPopupMenu* menu) {
     FPopup = menu;
-    FIcon.setContextMenu(menu ? &FMenu : nullptr);
+    if (FItem)
+        FItem->SetPopupMenu(menu);
+    else
+        FIcon->setContextMenu(menu ? &FMenu : nullptr);
+}
+
+void TQtTrayIcon::Show() {
+    if (FItem)
+        FItem->Show();
+    else
+        FIcon->show();
+}
+
+bool TQtTrayIcon::Available() const {
+    return FItem ? TQtStatusNotifierItem::HostPresent() : QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace qtui

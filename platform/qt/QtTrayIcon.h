@@ -1,28 +1,41 @@
-// The tray icon on Qt's system tray.
+// The tray icon: a StatusNotifierItem of the applet's own where the notification area speaks it,
+// otherwise Qt's system tray icon (an XEmbed icon in the trays that take those).
 #pragma once
 
 #include <QMenu>
+#include <QObject>
 #include <QSystemTrayIcon>
+#include <memory>
 
+#include "platform/qt/QtStatusNotifierItem.h"
 #include "platform/ui/TrayIcon.h"
 
 namespace qtui {
 
-class TQtTrayIcon : public ui::ITrayIcon {
+class TQtTrayIcon : public ui::ITrayIcon, private QObject {
 public:
     TQtTrayIcon();
+    ~TQtTrayIcon() override;
     void SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) override;
     void SetHint(const std::string& hint) override;
+    void SetState(const std::string& state) override;
     void SetPopupMenu(ui::TPopupMenu* menu) override;
-    void Show() override { FIcon.show(); }
-    bool Available() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
+    void Show() override;
+    bool Available() const override;
 
-    QSystemTrayIcon& Icon() { return FIcon; }
+    // The one of the two that shows the icon.
+    QSystemTrayIcon* Icon() { return FIcon.get(); }
+    TQtStatusNotifierItem* Item() { return FItem.get(); }
 
 private:
-    QSystemTrayIcon FIcon;
+    // The wheel over Qt's icon reaches the icon object as an event.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    std::unique_ptr<TQtStatusNotifierItem> FItem;
+    std::unique_ptr<QSystemTrayIcon> FIcon;
     QMenu FMenu;
     ui::TPopupMenu* FPopup = nullptr;
+    int FWheel = 0; // eighths of a degree not yet a whole notch
 };
 
 } // namespace qtui

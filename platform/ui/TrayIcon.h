@@ -15,6 +15,8 @@ public:
     // The picture: pixels whose mask pixel is black are drawn, the others are transparent.
     virtual void SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) = 0;
     virtual void SetHint(const std::string& hint) = 0;
+    // The state under the hint, where the notification area shows a second line.
+    virtual void SetState(const std::string& state) = 0;
     // The menu that the secondary button opens; it is not owned.
     virtual void SetPopupMenu(TPopupMenu* menu) = 0;
     // Adds the icon to the notification area; it leaves when the object is destroyed.

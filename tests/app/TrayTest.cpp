@@ -95,6 +95,8 @@ TEST_P(Wheel, MovesBothChannelsAlikeAndShowsTheVolume) {
         EXPECT_EQ(Card->Values(volume), GetParam().After);
         EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
                   IndicatorShowing(form, GetParam().Readout));
+        Application.ProcessMessages();
+        EXPECT_EQ(Icon().State, std::string(GetParam().Readout) + " %");
     }
 }
 
@@ -105,6 +107,24 @@ INSTANTIATE_TEST_SUITE_P(
                     TWheelCase{"StopsAtTheTop", {60000, 64000}, 3, {61535, 65535}, "Volume 97"},
                     TWheelCase{"StopsAtTheBottom", {2000, 9000}, -1, {0, 7000}, "Volume 5"}),
     [](const testing::TestParamInfo<TWheelCase>& info) { return std::string(info.param.Case); });
+
+TEST_F(Tray, TheStateLineShowsTheVolumeOrMutedAndIsSentOnlyWhenItChanges) {
+    TfmMain& form = Start();
+    const DWORD volume =
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    Card->ChangeFromOutside(volume, {32768, 32768});
+    Application.ProcessMessages();
+    EXPECT_EQ(Icon().State, "Volume 50 %");
+    const int sent = Icon().StateChanges;
+    form.RefreshDisplay();
+    Card->ChangeFromOutside(volume, {32768, 32768});
+    Application.ProcessMessages();
+    EXPECT_EQ(Icon().StateChanges, sent);
+    Icon().OnMiddleClick();
+    Application.ProcessMessages();
+    EXPECT_EQ(Icon().State, "Muted");
+    EXPECT_EQ(Icon().Hint, "Kestrelwave") << "the hint itself stays";
+}
 
 TEST_F(Tray, ThePictureIsSentToTheTrayOnlyWhenItChanges) {
     TfmMain& form = Start();

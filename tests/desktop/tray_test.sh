@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The tray icon on a real tray host (trayer) under a private X server: the icon appears, a
 # click hides the window after the double-click interval and another brings it back, a double
-# click mutes (the icon changes), the secondary button opens the menu whose Exit saves and ends;
-# and without a tray host the applet runs on and says nothing.
+# click mutes (the icon changes), the secondary button opens the menu whose Exit saves and ends,
+# the wheel over the icon turns the sound server's volume and the middle button mutes it; and
+# without a tray host the applet runs on and says nothing.
 set -euo pipefail
 
 applet=$1
@@ -74,5 +75,26 @@ wait_for bash -c "! kill -0 $applet_pid" || fail "Exit from the tray menu did no
 wait "$applet_pid" || fail "the applet failed at Exit"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "Exit did not save"
 check
+
+# The wheel and the middle button over the icon, on the sound server.
+start_sound_server
+pactl set-sink-volume null 50%
+start_applet --registry "$work/registry.reg"
+wait_for tray_icon || fail "no tray icon appeared on the sound server"
+icon=$(tray_icon)
+wait_for mapped "$icon" || fail "the tray icon is not shown"
+read -r icon_x icon_y < <(position "$icon")
+volume_is() { pactl get-sink-volume null | grep -q "/ *$1% /"; }
+xdotool mousemove $((icon_x + 11)) $((icon_y + 11)) click 4
+wait_for volume_is 55 || fail "a notch up over the icon left $(pactl get-sink-volume null)"
+xdotool click 5 click 5
+wait_for volume_is 45 || fail "two notches down over the icon left $(pactl get-sink-volume null)"
+check
+xdotool click 2
+wait_for bash -c '[ "$(pactl get-sink-mute null)" = "Mute: yes" ]' ||
+    fail "the middle button over the icon did not mute"
+check
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly"
 
 passed "desktop tray"

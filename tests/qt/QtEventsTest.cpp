@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         TEventCase{"TheTraysMiddleClickMutes",
                    [](QWidget&, qtui::TQtTrayIcon& tray) {
-                       emit tray.Icon().activated(QSystemTrayIcon::MiddleClick);
+                       emit tray.Icon()->activated(QSystemTrayIcon::MiddleClick);
                    },
                    [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
                        EXPECT_TRUE(form.FMuted);
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
             }},
         TEventCase{"TheTraysClickStartsTheDecision",
                    [](QWidget&, qtui::TQtTrayIcon& tray) {
-                       emit tray.Icon().activated(QSystemTrayIcon::Trigger);
+                       emit tray.Icon()->activated(QSystemTrayIcon::Trigger);
                    },
                    [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
                        EXPECT_TRUE(form.tmDoubleClick->Enabled());
@@ -220,20 +220,20 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         TEventCase{"TheTraysDoubleClickIsASecondClick",
                    [](QWidget&, qtui::TQtTrayIcon& tray) {
-                       emit tray.Icon().activated(QSystemTrayIcon::Trigger);
-                       emit tray.Icon().activated(QSystemTrayIcon::DoubleClick);
+                       emit tray.Icon()->activated(QSystemTrayIcon::Trigger);
+                       emit tray.Icon()->activated(QSystemTrayIcon::DoubleClick);
                    },
                    [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
                        EXPECT_TRUE(form.TraySecondClick);
                    }},
         TEventCase{"TheTraysMenuIsTheWindowsMenu",
                    [](QWidget&, qtui::TQtTrayIcon& tray) {
-                       ASSERT_NE(tray.Icon().contextMenu(), nullptr);
-                       emit tray.Icon().contextMenu()->aboutToShow();
+                       ASSERT_NE(tray.Icon()->contextMenu(), nullptr);
+                       emit tray.Icon()->contextMenu()->aboutToShow();
                    },
                    [](TfmMain& form, winmm::TSimulatedCard&, const THelpCatcher&) {
                        auto& tray = static_cast<qtui::TQtTrayIcon&>(*form.TrayIcon);
-                       const QList<QAction*> actions = tray.Icon().contextMenu()->actions();
+                       const QList<QAction*> actions = tray.Icon()->contextMenu()->actions();
                        ASSERT_FALSE(actions.empty());
                        EXPECT_EQ(actions.back()->text(), "Exit");
                    }}),

@@ -216,8 +216,8 @@ TEST_F(QtLayer, TrayPicturesAreTransparentWhereTheMaskIsWhite) {
     qtui::TQtTrayIcon tray;
     tray.SetIcon(image, mask);
     tray.SetHint("Kestrelwave");
-    EXPECT_FALSE(tray.Icon().icon().isNull());
-    EXPECT_EQ(tray.Icon().toolTip(), "Kestrelwave");
+    EXPECT_FALSE(tray.Icon()->icon().isNull());
+    EXPECT_EQ(tray.Icon()->toolTip(), "Kestrelwave");
 }
 
 TEST_F(QtLayer, TheApplicationKnowsTheScreenAndTheTitle) {

@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "app/unMain.h"
-#include "options/unOptions.h"
 #include "options/qt/QtOptionsDialog.h"
+#include "options/unOptions.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/SimulatedCard.h"
 #include "tests/qt/QtTestApp.h"

@@ -117,6 +117,10 @@ public:
         ++IconChanges;
     }
     void SetHint(const std::string& hint) override { Hint = hint; }
+    void SetState(const std::string& state) override {
+        State = state;
+        ++StateChanges;
+    }
     void SetPopupMenu(ui::TPopupMenu* menu) override { PopupMenu = menu; }
     void Show() override { Shown = true; }
     bool Available() const override { return HostPresent; }
@@ -130,6 +134,8 @@ public:
     gdi::TBitmap24 Mask;
     int IconChanges = 0;
     std::string Hint;
+    std::string State;
+    int StateChanges = 0;
     ui::TPopupMenu* PopupMenu = nullptr;
     bool Shown = false;
     bool HostPresent = true; // a notification area exists

@@ -1,0 +1,177 @@
+// The StatusNotifierItem: exported at /StatusNotifierItem under a name of the process's own and
+// registered with org.kde.StatusNotifierWatcher.
+#include "platform/qt/QtStatusNotifierItem.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusServiceWatcher>
+#include <QtEndian>
+
+#include "platform/qt/QtGuard.h"
+#include "platform/qt/QtMenu.h"
+
+namespace qtui {
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TSniPixmap& pixmap) {
+    argument.beginStructure();
+    argument << pixmap.Width << pixmap.Height << pixmap.Pixels;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TSniPixmap& pixmap) {
+    argument.beginStructure();
+    argument >> pixmap.Width >> pixmap.Height >> pixmap.Pixels;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument& operator<<(QDBusArgument& argument, const TSniToolTip& tip) {
+    argument.beginStructure();
+    argument << tip.IconName << tip.Pixmaps << tip.Title << tip.Description;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, TSniToolTip& tip) {
+    argument.beginStructure();
+    argument >> tip.IconName >> tip.Pixmaps >> tip.Title >> tip.Description;
+    argument.endStructure();
+    return argument;
+}
+
+namespace {
+
+const QString WatcherService = "org.kde.StatusNotifierWatcher";
+const QString WatcherPath = "/StatusNotifierWatcher";
+const QString ItemPath = "/StatusNotifierItem";
+const QString MenuPath = "/MenuBar";
+
+// The wheel: as in the GTK hosts and indicator libraries, a positive delta turns down. Hosts pass
+// the wheel's eighths of a degree, 120 a notch, or 1 for each notch.
+constexpr int Notch = 120;
+
+} // namespace
+
+TQtStatusNotifierItem::TQtStatusNotifierItem(ui::ITrayIcon& owner) : FOwner(owner) {
+    qDBusRegisterMetaType<TSniPixmap>();
+    qDBusRegisterMetaType<TSniPixmaps>();
+    qDBusRegisterMetaType<TSniToolTip>();
+    static int items = 0;
+    FService = QString("org.kde.StatusNotifierItem-%1-%2")
+                   .arg(QCoreApplication::applicationPid())
+                   .arg(++items);
+    QObject::connect(&FMenu, &QMenu::aboutToShow, [this] {
+        if (FPopup)
+            FillMenu(FMenu, *FPopup);
+    });
+}
+
+TQtStatusNotifierItem::~TQtStatusNotifierItem() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (FShown) {
+        bus.unregisterObject(MenuPath);
+        bus.unregisterObject(ItemPath);
+        bus.unregisterService(FService);
+    }
+}
+
+bool TQtStatusNotifierItem::HostPresent() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(WatcherService))
+        return false;
+    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService, bus);
+    return watcher.property("IsStatusNotifierHostRegistered").toBool();
+}
+
+void TQtStatusNotifierItem::SetPicture(const QImage& picture) {
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    TSniPixmap pixmap{argb.width(), argb.height(), {}};
+    pixmap.Pixels.resize(qsizetype(argb.width()) * argb.height() * 4);
+    auto* out = reinterpret_cast<quint32*>(pixmap.Pixels.data());
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            *out++ = qToBigEndian<quint32>(row[x]);
+    }
+    FPixmaps = {pixmap};
+    emit NewIcon();
+}
+
+void TQtStatusNotifierItem::SetTitle(const QString& title) {
+    if (title == FTitle)
+        return;
+    FTitle = title;
+    emit NewTitle();
+    emit NewToolTip();
+}
+
+void TQtStatusNotifierItem::SetState(const QString& state) {
+    if (state == FState)
+        return;
+    FState = state;
+    emit NewToolTip();
+}
+
+void TQtStatusNotifierItem::Show() {
+    if (FShown)
+        return;
+    FShown = true;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    bus.registerService(FService);
+    const auto everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
+                            QDBusConnection::ExportAllProperties;
+    bus.registerObject(MenuPath, &FDBusMenu, everything);
+    bus.registerObject(ItemPath, this, everything);
+    // A watcher that starts later, or again, learns of the item then.
+    auto* watcher = new QDBusServiceWatcher(WatcherService, bus,
+                                            QDBusServiceWatcher::WatchForRegistration, this);
+    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
+                     [this] { Register(); });
+    Register();
+}
+
+void TQtStatusNotifierItem::Register() {
+    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService,
+                           QDBusConnection::sessionBus());
+    watcher.asyncCall("RegisterStatusNotifierItem", FService);
+}
+
+void TQtStatusNotifierItem::ContextMenu(int x, int y) {
+    if (!FPopup)
+        return;
+    // Some hosts pass no place; the pointer is where the menu was asked for.
+    FMenu.popup(x || y ? QPoint(x, y) : QCursor::pos());
+}
+
+void TQtStatusNotifierItem::Activate(int, int) {
+    if (FOwner.OnClick)
+        Guarded(FOwner.OnClick);
+}
+
+void TQtStatusNotifierItem::SecondaryActivate(int, int) {
+    if (FOwner.OnMiddleClick)
+        Guarded(FOwner.OnMiddleClick);
+}
+
+void TQtStatusNotifierItem::Scroll(int delta, const QString& orientation) {
+    if (orientation.compare("vertical", Qt::CaseInsensitive) != 0 || !FOwner.OnWheel)
+        return;
+    int notches = 0;
+    if (delta == 1 || delta == -1) {
+        notches = -delta;
+    } else {
+        // A fine wheel's steps add up to whole notches.
+        FWheel -= delta;
+        notches = FWheel / Notch;
+        FWheel -= notches * Notch;
+    }
+    if (notches != 0)
+        Guarded([&] { FOwner.OnWheel(notches); });
+}
+
+} // namespace qtui

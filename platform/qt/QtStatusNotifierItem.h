@@ -1,0 +1,116 @@
+// The tray icon as a StatusNotifierItem on the session bus, for notification areas that speak
+// it: the picture, the tooltip with its state line, the host's clicks, wheel and menu requests,
+// and the menu as a dbusmenu. Qt's own item drops the wheel, so the applet registers this one.
+#pragma once
+
+#include <QDBusArgument>
+#include <QDBusObjectPath>
+#include <QImage>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+
+#include "platform/qt/QtDBusMenu.h"
+#include "platform/ui/TrayIcon.h"
+
+namespace qtui {
+
+// One picture of the item: width, height and ARGB32 pixels in network byte order.
+struct TSniPixmap {
+    int Width = 0;
+    int Height = 0;
+    QByteArray Pixels;
+};
+using TSniPixmaps = QList<TSniPixmap>;
+
+// The tooltip: icon name, pictures, title and the line under it.
+struct TSniToolTip {
+    QString IconName;
+    TSniPixmaps Pixmaps;
+    QString Title;
+    QString Description;
+};
+
+class TQtStatusNotifierItem : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
+    Q_PROPERTY(QString Category READ Category)
+    Q_PROPERTY(QString Id READ Id)
+    Q_PROPERTY(QString Title READ Title)
+    Q_PROPERTY(QString Status READ Status)
+    Q_PROPERTY(int WindowId READ WindowId)
+    Q_PROPERTY(QString IconName READ IconName)
+    Q_PROPERTY(qtui::TSniPixmaps IconPixmap READ IconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ IconName)
+    Q_PROPERTY(qtui::TSniPixmaps OverlayIconPixmap READ NoPixmaps)
+    Q_PROPERTY(QString AttentionIconName READ IconName)
+    Q_PROPERTY(qtui::TSniPixmaps AttentionIconPixmap READ NoPixmaps)
+    Q_PROPERTY(qtui::TSniToolTip ToolTip READ ToolTip)
+    Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ Menu)
+
+public:
+    // `owner` receives the clicks, the wheel and the menu's opening.
+    explicit TQtStatusNotifierItem(ui::ITrayIcon& owner);
+    ~TQtStatusNotifierItem() override;
+
+    // Whether the session bus has a watcher with a host, which shows the items registered.
+    static bool HostPresent();
+
+    void SetPicture(const QImage& picture);
+    void SetTitle(const QString& title);
+    void SetState(const QString& state);
+    void SetPopupMenu(ui::TPopupMenu* menu) {
+        FPopup = menu;
+        FDBusMenu.SetPopupMenu(menu);
+    }
+    // Registers the item with the watcher, again whenever a watcher comes.
+    void Show();
+
+    QString Category() const { return "Hardware"; }
+    QString Id() const { return "kestrelwave"; }
+    QString Title() const { return FTitle; }
+    QString Status() const { return "Active"; }
+    int WindowId() const { return 0; }
+    QString IconName() const { return {}; }
+    TSniPixmaps IconPixmap() const { return FPixmaps; }
+    TSniPixmaps NoPixmaps() const { return {}; }
+    TSniToolTip ToolTip() const { return {{}, FPixmaps, FTitle, FState}; }
+    bool ItemIsMenu() const { return false; }
+    // The menu over D-Bus, for hosts that draw it; others ask for the applet's own through
+    // ContextMenu.
+    QDBusObjectPath Menu() const { return QDBusObjectPath("/MenuBar"); }
+
+    QMenu& PopupMenu() { return FMenu; }
+
+public slots:
+    void ContextMenu(int x, int y);
+    void Activate(int x, int y);
+    void SecondaryActivate(int x, int y);
+    void Scroll(int delta, const QString& orientation);
+
+signals:
+    void NewIcon();
+    void NewToolTip();
+    void NewTitle();
+    void NewStatus(const QString& status);
+
+private:
+    void Register();
+
+    ui::ITrayIcon& FOwner;
+    QString FService;
+    QString FTitle;
+    QString FState;
+    TSniPixmaps FPixmaps;
+    QMenu FMenu;
+    TQtDBusMenu FDBusMenu;
+    ui::TPopupMenu* FPopup = nullptr;
+    int FWheel = 0; // eighths of a degree not yet a whole notch
+    bool FShown = false;
+};
+
+} // namespace qtui
+
+Q_DECLARE_METATYPE(qtui::TSniPixmap)
+Q_DECLARE_METATYPE(qtui::TSniToolTip)

@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The tray icon in a notification area that speaks StatusNotifierItem: a real watcher and host
+# (status-notifier-watcher, gtk-sni-tray-standalone) on a private session bus under Xvfb. The
+# item is registered, its tooltip carries the volume, the wheel over it turns the sound server's
+# volume, the middle button mutes, the host's menu (drawn from the item's dbusmenu) runs Mute,
+# and a click hides the window and another shows it.
+set -euo pipefail
+
+applet=$1
+source "$(dirname "$0")/common.sh"
+start_x_server
+DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+    3>"$work/bus.pid")
+export DBUS_SESSION_BUS_ADDRESS
+pids+=("$(cat "$work/bus.pid")")
+status-notifier-watcher >"$work/watcher.log" 2>&1 &
+pids+=($!)
+watcher_property() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher \
+        --object-path /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher "$1"
+}
+wait_for watcher_property IsStatusNotifierHostRegistered || fail "the watcher did not start"
+gtk-sni-tray-standalone --top >"$work/host.log" 2>&1 &
+pids+=($!)
+wait_for bash -c "$(declare -f watcher_property); watcher_property \
+    IsStatusNotifierHostRegistered | grep -q true" || fail "the tray host did not register"
+start_sound_server
+pactl set-sink-volume null 50%
+
+start_applet --registry "$work/registry.reg"
+item() { watcher_property RegisteredStatusNotifierItems | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'; }
+wait_for item || fail "the applet registered no item"
+service=$(item)
+tooltip() {
+    gdbus call --session --dest "$service" --object-path /StatusNotifierItem \
+        --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem ToolTip |
+        grep -o "'Kestrelwave', '[^']*'"
+}
+tooltip_is() { [ "$(tooltip)" = "'Kestrelwave', '$1'" ]; }
+wait_for tooltip_is "Volume 50 %" || fail "the tooltip is $(tooltip)"
+check
+
+# The host draws the icon at the start of its bar.
+xdotool mousemove 15 14
+sleep 0.3
+volume_is() { pactl get-sink-volume null | grep -q "/ *$1% /"; }
+xdotool click 4
+wait_for volume_is 55 || fail "a notch up over the item left $(pactl get-sink-volume null)"
+wait_for tooltip_is "Volume 55 %" || fail "after a notch up the tooltip is $(tooltip)"
+xdotool click 5 click 5
+wait_for volume_is 45 || fail "two notches down over the item left $(pactl get-sink-volume null)"
+check
+muted() { [ "$(pactl get-sink-mute null)" = "Mute: $1" ]; }
+xdotool click 2
+wait_for muted yes || fail "the middle button over the item did not mute"
+wait_for tooltip_is "Muted" || fail "muted, the tooltip is $(tooltip)"
+check
+
+# The host's menu: Minimize, Mute, ...
+xdotool click 3
+sleep 0.8
+xdotool key Down Down Return
+wait_for muted no || fail "Mute in the host's menu did not turn the sound on"
+check
+
+xdotool click 1
+wait_for bash -c '[ -z "$(xdotool search --onlyvisible --name "^Kestrelwave$")" ]' ||
+    fail "a click on the item did not hide the window"
+sleep 0.6
+xdotool click 1
+wait_for applet_window || fail "a second click on the item did not show the window"
+check
+
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly"
+[ ! -s "$work/applet.log" ] || fail "the applet said: $(cat "$work/applet.log")"
+check
+passed "desktop StatusNotifierItem"
