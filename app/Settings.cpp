@@ -91,8 +91,12 @@ void TfmMain::SetTrayIconMuted(std::int32_t value) {
 void TfmMain::ExitSave() {
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteInteger(layout::WindowLeft, FWindow->Left());
-    registry.WriteInteger(layout::WindowTop, FWindow->Top());
+    // A place the program could not know is not stored: the one stored stays for the next start
+    // that can place the window.
+    if (Application.PlacesWindows()) {
+        registry.WriteInteger(layout::WindowLeft, FWindow->Left());
+        registry.WriteInteger(layout::WindowTop, FWindow->Top());
+    }
     for (const layout::TOptionSetting& option : layout::OptionSettings)
         if (option.SavedAtExit)
             registry.WriteBool(option.Name, this->*option.Field);

@@ -2,6 +2,9 @@
 // orderly close of the main window through a self-pipe watched by the loop.
 #include "platform/qt/QtApplication.h"
 
+#include <cstdlib>
+#include <iostream>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QLocalServer>
@@ -49,7 +52,18 @@ QMessageBox::Icon IconOf(unsigned flags) {
 
 } // namespace
 
+bool OnWayland() {
+    return QGuiApplication::platformName().startsWith("wayland");
+}
+
 std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
+    // The applet places itself and stays on top, which Wayland leaves to the compositor: where
+    // XWayland serves X clients too, it runs as one, unless told which platform to use.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x = std::getenv("DISPLAY");
+    if ((!platform || !*platform) && wayland && *wayland && x && *x)
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Pixel art stays crisp only at whole scale factors: 1.5 becomes 2, 1.25 stays 1.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
@@ -64,6 +78,13 @@ TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
     WatchTerminationSignals();
     SetReportingApplication(this);
+    if (OnWayland())
+        std::cerr << "kestrelwave: on Wayland the compositor places the window, so its position "
+                     "is neither set nor kept\n";
+}
+
+bool TQtApplication::PlacesWindows() const {
+    return !OnWayland();
 }
 
 TQtApplication::~TQtApplication() {

@@ -13,6 +13,9 @@
 
 namespace qtui {
 
+// Whether Qt runs as a Wayland client.
+bool OnWayland();
+
 class TQtApplication : public ui::IApplication {
 public:
     TQtApplication(int& argc, char** argv);
@@ -47,6 +50,7 @@ public:
     int ScreenWidth() const override;
     int ScreenHeight() const override;
     bool GetWorkArea(gdi::TRect& area) const override;
+    bool PlacesWindows() const override;
 
     std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
     std::unique_ptr<ui::ITimer> CreateTimer() override;

@@ -81,7 +81,12 @@ ui::TShiftState ShiftOf(const QMouseEvent& event) {
 
 TFaceWidget::TFaceWidget(TQtMainWindow& owner)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), FOwner(owner) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // On Wayland the mask shapes only the input: what lies outside it must be transparent
+    // itself, and it stays so, since painting keeps within the mask.
+    if (OnWayland())
+        setAttribute(Qt::WA_TranslucentBackground);
+    else
+        setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -100,6 +105,9 @@ bool TFaceWidget::event(QEvent* event) {
 
 void TFaceWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    // Where the mask does not clip the painting (Wayland), the shape does.
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
+        painter.setClipRegion(mask());
     TPainterCanvas canvas(painter, event->rect());
     if (FOwner.FDirectSource)
         canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);

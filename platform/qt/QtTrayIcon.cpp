@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
+#include "platform/qt/QtApplication.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
@@ -16,6 +17,9 @@ TQtTrayIcon::TQtTrayIcon() {
         FItem = std::make_unique<TQtStatusNotifierItem>(*this);
         return;
     }
+    // Wayland has no XEmbed tray: without a host there is no icon.
+    if (OnWayland())
+        return;
     FIcon = std::make_unique<QSystemTrayIcon>();
     FIcon->installEventFilter(this);
     QObject::connect(&FMenu, &QMenu::aboutToShow, [this] {
@@ -50,14 +54,14 @@ void TQtTrayIcon::SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mas
     const QImage picture = MaskedImage(image, mask);
     if (FItem)
         FItem->SetPicture(picture);
-    else
+    else if (FIcon)
         FIcon->setIcon(QIcon(QPixmap::fromImage(picture)));
 }
 
 void TQtTrayIcon::SetHint(const std::string& hint) {
     if (FItem)
         FItem->SetTitle(QString::fromStdString(hint));
-    else
+    else if (FIcon)
         FIcon->setToolTip(QString::fromStdString(hint));
 }
 
@@ -71,19 +75,21 @@ void TQtTrayIcon::SetPopupMenu(ui::TPopupMenu* menu) {
     FPopup = menu;
     if (FItem)
         FItem->SetPopupMenu(menu);
-    else
+    else if (FIcon)
         FIcon->setContextMenu(menu ? &FMenu : nullptr);
 }
 
 void TQtTrayIcon::Show() {
     if (FItem)
         FItem->Show();
-    else
+    else if (FIcon)
         FIcon->show();
 }
 
 bool TQtTrayIcon::Available() const {
-    return FItem ? TQtStatusNotifierItem::HostPresent() : QSystemTrayIcon::isSystemTrayAvailable();
+    if (FItem)
+        return TQtStatusNotifierItem::HostPresent();
+    return FIcon && QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace qtui

@@ -109,6 +109,9 @@ public:
     virtual int ScreenHeight() const = 0;
     // The desktop less the panels; false when the platform cannot tell.
     virtual bool GetWorkArea(gdi::TRect& area) const = 0;
+    // Whether windows are placed by the program and their places known to it; on Wayland the
+    // compositor places them and tells no one.
+    virtual bool PlacesWindows() const = 0;
 
     virtual std::unique_ptr<IMainWindow> CreateMainWindow() = 0;
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;

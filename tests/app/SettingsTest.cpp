@@ -149,6 +149,18 @@ TEST_F(AppletTest, TheMinimizeItemHidesAndRestoresByItsCaption) {
     EXPECT_EQ(Application.BroughtToFront, 1);
 }
 
+TEST_F(AppletTest, WhereTheCompositorPlacesTheWindowTheStoredPlaceIsLeftAsItWas) {
+    SetProgramValue(layout::WindowLeft, reg::TRegValue::Dword(300));
+    SetProgramValue(layout::WindowTop, reg::TRegValue::Dword(200));
+    Application.WindowsPlaced = false;
+    Start();
+    Window().SetBounds(0, 0, 80, 134); // all a Wayland client learns of its place
+    Exit();
+    EXPECT_EQ(Value(layout::ProgramKey, layout::WindowLeft)->Number, 300u);
+    EXPECT_EQ(Value(layout::ProgramKey, layout::WindowTop)->Number, 200u);
+    EXPECT_NE(Value(layout::ProgramKey, "FAlwaysOnTop"), nullptr) << "the rest is saved";
+}
+
 TEST_F(AppletTest, TheMenuHasItsItemsInOrder) {
     TfmMain& form = Start();
     std::vector<std::string> captions;

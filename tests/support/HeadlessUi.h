@@ -180,6 +180,7 @@ public:
     int ScreenWidth() const override { return ScreenSize.Right; }
     int ScreenHeight() const override { return ScreenSize.Bottom; }
     bool GetWorkArea(gdi::TRect& area) const override;
+    bool PlacesWindows() const override { return WindowsPlaced; }
     int ShellOpen(const std::string& file) override;
     void HelpContents() override { HelpRequests.push_back("contents"); }
     void HelpContext(int topic) override { HelpRequests.push_back(std::to_string(topic)); }
@@ -221,6 +222,7 @@ public:
     std::string InstanceKey;
     gdi::TRect WorkArea{0, 0, 1920, 1040};
     bool HasWorkArea = true;
+    bool WindowsPlaced = true; // false: a compositor places them, as on Wayland
     std::vector<TMessageBoxCall> MessageBoxes;
     std::vector<std::string> ErrorBoxes;
     std::vector<std::string> ShellOpens;
