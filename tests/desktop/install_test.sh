@@ -49,8 +49,11 @@ deb=$(ls "$work"/package/kestrelwave_*.deb)
 [ "$(dpkg -c "$deb" | awk '{print $6}' | grep '^\./usr/bin/.' | tr '\n' ' ')" = "./usr/bin/kestrelwave " ] ||
     fail "bin holds more than the program: $(dpkg -c "$deb" | grep usr/bin)"
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -q libqt6widgets6 <<<"$depends" && grep -q libasound2 <<<"$depends" ||
-    fail "the package depends on: $depends"
+grep -q libqt6widgets6 <<<"$depends" && grep -q libasound2 <<<"$depends" &&
+    grep -q libpulse0 <<<"$depends" || fail "the package depends on: $depends"
+dpkg-deb -x "$deb" "$work/unpacked"
+readelf -S "$work/unpacked/usr/bin/kestrelwave" | grep -q debug_info &&
+    fail "the packaged program carries its debugging information"
 check
 
 passed "desktop install"
