@@ -7,6 +7,7 @@
 set -euo pipefail
 
 mode=${1:-test}
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
     libpulse-dev librsvg2-bin)
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
@@ -16,8 +17,15 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
         haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
         desktop-file-utils appstream dpkg-dev man-db
-        alsa-utils pulseaudio pulseaudio-utils libasound2-plugins libxdamage-dev
+        alsa-utils pulseaudio-utils libxdamage-dev
     )
+    # The sound-server tests run a private server of what the machine has: on a PipeWire desktop
+    # its pulse layer (PulseAudio would conflict with it), otherwise PulseAudio.
+    if installed pipewire-pulse || installed pipewire-alsa; then
+        packages+=(pipewire pipewire-pulse wireplumber pipewire-alsa)
+    else
+        packages+=(pulseaudio libasound2-plugins)
+    fi
     if [ "$mode" = bench ]; then packages+=(pnmixer volumeicon-alsa pasystray); fi
 elif [ "$mode" != run ]; then
     echo "usage: $0 run|test|bench" >&2
@@ -26,9 +34,7 @@ fi
 
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$package")
-    fi
+    installed "$package" || missing+=("$package")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -142,7 +142,9 @@ TEST_F(AlsaOnPulse, AnOutsideChangeReachesTheCacheChannelByChannel) {
     Mixer->SetActive(true);
     Application.WaitForEvents(100);
     Changes.clear();
-    RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "25%,75%"});
+    // Another client of the sound server, as a volume panel is. (PipeWire's ALSA control plugin
+    // applies an amixer write one channel at a time and reports only the first.)
+    RunProgram({"pactl", "set-sink-volume", "@DEFAULT_SINK@", "25%", "75%"});
     EXPECT_TRUE(Until([&] {
         return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 16384) < 3 &&
                std::abs(Mixer->GetControlValue(mcMasterVolume, 1) - 49152) < 3;

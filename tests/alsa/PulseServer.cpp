@@ -59,14 +59,14 @@ TPulseServer::~TPulseServer() {
 }
 
 void TPulseServer::Start(const std::vector<std::string>& otherSinks) {
-    std::vector<std::string> arguments = {"pulseaudio", "--daemonize=no", "--exit-idle-time=-1",
-                                          "-n",
-                                          "--load=module-null-sink sink_name=kestrelwave_test "
-                                          "sink_properties=device.description=Test"};
+    // The launcher beside the tests' support code: PulseAudio, or PipeWire where that is what
+    // the machine has.
+    const std::string source = __FILE__;
+    std::vector<std::string> arguments = {
+        "bash", source.substr(0, source.rfind("/alsa/")) + "/support/sound_server.sh",
+        "kestrelwave_test:Test"};
     for (const std::string& sink : otherSinks)
-        arguments.push_back("--load=module-null-sink sink_name=" + sink +
-                            " sink_properties=device.description=" + sink);
-    arguments.push_back("--load=module-native-protocol-unix");
+        arguments.push_back(sink);
     FPid = ::fork();
     if (FPid == 0) {
         const int null = ::open("/dev/null", O_WRONLY);
@@ -79,17 +79,18 @@ void TPulseServer::Start(const std::vector<std::string>& otherSinks) {
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
+    const std::string last = otherSinks.empty() ? "kestrelwave_test" : otherSinks.back();
     for (int attempt = 0; attempt < 100; ++attempt) {
         int status = 1;
-        RunProgram({"pactl", "info"}, &status);
-        if (status == 0) {
+        const std::string sinks = RunProgram({"pactl", "list", "short", "sinks"}, &status);
+        if (status == 0 && sinks.find("\t" + last + "\t") != std::string::npos) {
             RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
             return;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     Stop();
-    throw std::runtime_error("the PulseAudio daemon did not answer");
+    throw std::runtime_error("the sound server did not answer");
 }
 
 void TPulseServer::Stop() {

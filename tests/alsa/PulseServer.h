@@ -1,6 +1,6 @@
-// A PulseAudio daemon of the tests' own, with a null sink, in a private home and runtime folder,
-// which the ALSA "default" device then reaches; and running the ALSA and Pulse command-line
-// tools against it.
+// A sound server of the tests' own (PulseAudio, or PipeWire's pulse layer where that is what the
+// machine has), with a null sink, in a private home and runtime folder, which the ALSA "default"
+// device then reaches; and running the ALSA and Pulse command-line tools against it.
 #pragma once
 
 #include <string>
@@ -16,7 +16,7 @@ public:
     // Starts the daemon and waits until it answers; raises std::runtime_error when it does not.
     // Its sinks: "kestrelwave_test" (the default), then one null sink for each other name.
     void Start(const std::vector<std::string>& otherSinks = {});
-    // Ends the daemon by its process number and waits for it.
+    // Ends the server by its process number and waits for it.
     void Stop();
     bool Running() const { return FPid > 0; }
 

@@ -91,19 +91,18 @@ press() {
         fail "no button \"$2\" in \"$1\""
 }
 
-# Starts a private PulseAudio daemon with a null sink, reached by ALSA's "default" device, and a
-# null sink for each other name given.
+# Starts a private sound server (PulseAudio, or PipeWire's pulse layer where that is what the
+# machine has) with a null sink "null", reached by ALSA's "default" device, and a null sink for
+# each other name given.
 start_sound_server() {
     mkdir -p "$HOME/.config/pulse"
     echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
-    local sinks=(--load="module-null-sink sink_name=null")
-    for sink in "$@"; do
-        sinks+=(--load="module-null-sink sink_name=$sink sink_properties=device.description=$sink")
-    done
-    pulseaudio --daemonize=no --exit-idle-time=-1 -n "${sinks[@]}" \
-        --load=module-native-protocol-unix >"$work/pulse.log" 2>&1 &
+    local last=null
+    for sink in "$@"; do last=$sink; done
+    "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh" null "$@" >"$work/pulse.log" 2>&1 &
     pids+=($!)
-    wait_for pactl info || fail "PulseAudio did not start"
+    wait_for bash -c "pactl list short sinks | grep -q '\s$last\s'" ||
+        fail "the sound server did not start: $(cat "$work/pulse.log")"
     pactl set-default-sink null
 }
 
