@@ -25,7 +25,7 @@ gtk-sni-tray-standalone --top >"$work/host.log" 2>&1 &
 pids+=($!)
 wait_for bash -c "$(declare -f watcher_property); watcher_property \
     IsStatusNotifierHostRegistered | grep -q true" || fail "the tray host did not register"
-start_sound_server
+start_sound_server other
 pactl set-sink-volume null 50%
 
 start_applet --registry "$work/registry.reg"
@@ -72,8 +72,31 @@ xdotool click 1
 wait_for applet_window || fail "a second click on the item did not show the window"
 check
 
+# The host's Sound card submenu: Default, null, other.
+xdotool click 3
+sleep 0.8
+xdotool key Down Down Down Down Down Right Down Down Return
+wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+    fail "choosing the other sink in the host's menu was not stored"
+xdotool click 2
+wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: yes" ]' ||
+    fail "after the switch the middle button did not mute the other sink"
+check
+
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
 [ ! -s "$work/applet.log" ] || fail "the applet said: $(cat "$work/applet.log")"
 check
+
+# A double click on the item mutes, where the options say so.
+sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' "$work/registry.reg"
+start_applet --registry "$work/registry.reg"
+wait_for item || fail "the applet registered no item the second time"
+xdotool mousemove 15 14 click --repeat 2 --delay 60 1
+wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: no" ]' ||
+    fail "a double click on the item did not turn the sound on"
+applet_window >/dev/null || fail "a double click hid the window"
+check
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly the second time"
 passed "desktop StatusNotifierItem"
