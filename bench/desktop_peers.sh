@@ -2,12 +2,14 @@
 # The applet beside the tray volume applets Debian users pick, one after the other in one run:
 # Xvfb, a window manager, trayer as the notification area and a private PulseAudio null sink
 # shared by all. Each program that is installed is measured by peer_figures.py, and a table
-# with the ratio of ours to the best peer is printed.
-#   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS]
+# with the ratio of ours to the best peer is printed. A program built from another version can be
+# measured beside them, as "kestrelwave-baseline", on its own default device.
+#   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS] [BASELINE_PROGRAM]
 set -euo pipefail
 
 build=$1
 idle=${2:-30}
+baseline=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/desktop/common.sh"
 start_x_server
@@ -29,6 +31,7 @@ measure() {
 }
 measure "kestrelwave" "$build/kestrelwave" --registry "$work/ours.reg"
 measure "kestrelwave-alsa" "$build/kestrelwave" --mixer=alsa:default --registry "$work/alsa.reg"
+[ -z "$baseline" ] || measure "kestrelwave-baseline" "$baseline" --registry "$work/baseline.reg"
 command -v pnmixer >/dev/null && measure pnmixer pnmixer
 command -v volumeicon >/dev/null && measure volumeicon volumeicon
 command -v pasystray >/dev/null && measure pasystray pasystray --no-notify

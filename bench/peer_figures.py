@@ -32,17 +32,20 @@ def runtime_ns(pid):
     return total
 
 
-def switches(pid):
-    total = 0
+def switches_by_thread(pid):
+    counts = {}
     for task in tasks(pid):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[task] = sum(int(line.split()[1]) for line in f if line.startswith(
+                    ("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")))
         except (FileNotFoundError, ProcessLookupError):
             pass
-    return total
+    return counts
+
+
+def switches(pid):
+    return sum(switches_by_thread(pid).values())
 
 
 def memory_kb(pid):
@@ -111,9 +114,12 @@ def main():
     figures["rss_kb"], figures["uss_kb"] = memory_kb(pid)
     figures["threads"] = len(tasks(pid))
 
-    before = switches(pid)
+    # A thread that ends meanwhile takes its count with it: each thread counts from its first
+    # sight to its last.
+    before = switches_by_thread(pid)
     time.sleep(idle_seconds)
-    figures["idle_switches"] = switches(pid) - before
+    after = switches_by_thread(pid)
+    figures["idle_switches"] = sum(n - before.get(task, 0) for task, n in after.items())
     figures["idle_seconds"] = idle_seconds
 
     cpu, woken = [], []
