@@ -66,20 +66,13 @@ int main(int argc, char** argv) {
     reg::TFileRegistryStore registry(settings, std::cerr);
 
     // The device: the option, else the one chosen in the menu, else the default.
-    std::string device = options.Mixer;
+    const TDriverFactory create = [&application](const std::string& choice) {
+        return winmm::CreateDriver(choice, *application);
+    };
+    std::string device;
     std::unique_ptr<winmm::IMixerDriver> driver;
     try {
-        if (device.empty()) {
-            device = StoredSoundDevice(registry);
-            try {
-                driver = winmm::CreateDriver(device, *application);
-            } catch (const std::exception& error) {
-                std::cerr << "kestrelwave: the stored sound card: " << error.what() << "\n";
-                device = winmm::DefaultSoundDevice;
-            }
-        }
-        if (!driver)
-            driver = winmm::CreateDriver(device, *application);
+        driver = StartingDriver(options.Mixer, registry, create, std::cerr, device);
     } catch (const std::exception& error) {
         std::cerr << "kestrelwave: " << error.what() << "\n";
         return 2;
@@ -92,9 +85,7 @@ int main(int argc, char** argv) {
         fmMain.ListSoundDevices = [&application] {
             return winmm::ListSoundDevices(*application);
         };
-        fmMain.CreateSoundDriver = [&application](const std::string& choice) {
-            return winmm::CreateDriver(choice, *application);
-        };
+        fmMain.CreateSoundDriver = create;
         application->OnAnotherInstance = [&fmMain] {
             fmMain.RestoreWindow();
         };

@@ -14,6 +14,32 @@ std::string StoredSoundDevice(reg::IRegistryStore& store) {
     return choice;
 }
 
+std::unique_ptr<winmm::IMixerDriver> StartingDriver(const std::string& given,
+                                                    reg::IRegistryStore& store,
+                                                    const TDriverFactory& create,
+                                                    std::ostream& warnings, std::string& device) {
+    if (!given.empty()) {
+        device = given;
+        return create(given);
+    }
+    device = StoredSoundDevice(store);
+    if (device != winmm::DefaultSoundDevice) {
+        // A stored choice that is gone must not keep the applet, and its menu, from starting.
+        try {
+            std::unique_ptr<winmm::IMixerDriver> driver = create(device);
+            if (driver->WaveOutGetNumDevs() > 0)
+                return driver;
+            warnings << "kestrelwave: the sound card chosen in the menu, " << device
+                     << ", is not there; the default is used\n";
+        } catch (const std::exception& error) {
+            warnings << "kestrelwave: the sound card chosen in the menu: " << error.what()
+                     << "; the default is used\n";
+        }
+        device = winmm::DefaultSoundDevice;
+    }
+    return create(device);
+}
+
 void TfmMain::FillSoundCardMenu() {
     miSoundCard.Items.clear();
     if (!ListSoundDevices)

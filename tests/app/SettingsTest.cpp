@@ -1,10 +1,12 @@
 // The option setters that write at once, the tray icon numbers, the colour accessors, and the
 // window states that the menu and the start-up timer switch.
 #include <cstdio>
+#include <sstream>
 #include <unistd.h>
 
 #include "app/Autostart.h"
 #include "app/SoundCard.h"
+#include "platform/Exception.h"
 #include "platform/winmm/DriverSelection.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/TempFolder.h"
@@ -226,6 +228,55 @@ TEST_F(SoundCardMenu, ADeviceWithoutASoundCardIsRefusedAndTheOneInUseStays) {
     EXPECT_EQ(form.SoundDevice, "sim:full");
     EXPECT_EQ(Value(layout::ProgramKey, layout::MixerDevice), nullptr);
     Exit();
+}
+
+// The driver at start, over simulated cards: "auto" stands for the default here.
+struct TStartCase {
+    const char* Case;
+    const char* Given;
+    const char* Stored; // nullptr: nothing stored
+    const char* Device;
+    bool Warned;
+};
+
+class StartingDriverCase : public testing::TestWithParam<TStartCase> {};
+
+TEST_P(StartingDriverCase, TakesTheOptionElseAStoredCardThatIsThereElseTheDefault) {
+    reg::TMemoryRegistryStore store;
+    if (GetParam().Stored)
+        store.Data.Create("HKEY_LOCAL_MACHINE\\" + layout::ProgramKey)
+            .Set(layout::MixerDevice, reg::TRegValue::String(GetParam().Stored));
+    std::ostringstream warnings;
+    std::string device;
+    const auto driver = StartingDriver(
+        GetParam().Given, store,
+        [](const std::string& choice) {
+            return winmm::CreateMixerDriver(choice == "auto" ? "sim:full" : choice);
+        },
+        warnings, device);
+    EXPECT_NE(driver, nullptr);
+    EXPECT_EQ(device, GetParam().Device);
+    EXPECT_EQ(!warnings.str().empty(), GetParam().Warned) << warnings.str();
+    if (GetParam().Stored) {
+        EXPECT_EQ(StoredSoundDevice(store), GetParam().Stored) << "the choice is kept";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, StartingDriverCase,
+    testing::Values(TStartCase{"Nothing", "", nullptr, "auto", false},
+                    TStartCase{"Stored", "", "sim:nobass", "sim:nobass", false},
+                    TStartCase{"OptionFirst", "sim:mono", "sim:nobass", "sim:mono", false},
+                    TStartCase{"StoredGone", "", "sim:nocard", "auto", true},
+                    TStartCase{"StoredUnknown", "", "oss:0", "auto", true}),
+    [](const testing::TestParamInfo<TStartCase>& info) { return std::string(info.param.Case); });
+
+TEST(StartingDriver, AnOptionThatCannotBeMadeRaises) {
+    reg::TMemoryRegistryStore store;
+    std::ostringstream warnings;
+    std::string device;
+    EXPECT_THROW(StartingDriver("oss", store, winmm::CreateMixerDriver, warnings, device),
+                 Exception);
 }
 
 TEST(StoredSoundDevice, IsTheDefaultWhenNoneOrAnEmptyOneIsStored) {

@@ -85,4 +85,18 @@ check
 mute_and_back other
 sink_muted null no || fail "the sink switched from was muted"
 ends_cleanly
+
+# The chosen sink gone at the next start: the applet starts on the default all the same, says so
+# once, and keeps the choice for a start that finds it.
+pactl unload-module "$(pactl list short modules | awk '/sink_name=other/ {print $1}')"
+start_applet --registry "$work/registry.reg"
+mute_and_back null
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly on the default"
+# The sink's own reason, and what is done about it.
+[ "$(wc -l <"$work/applet.log")" -eq 2 ] && grep -q '"other" cannot be opened' "$work/applet.log" &&
+    grep -q "pulse:other, is not there; the default is used" "$work/applet.log" ||
+    fail "without the chosen sink it said: $(cat "$work/applet.log")"
+grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" || fail "the choice was not kept"
+check
 passed "desktop sound server"
