@@ -72,6 +72,13 @@ xdotool click 1
 wait_for applet_window || fail "a second click on the item did not show the window"
 check
 
+# A host that asks the item for its menu gets the applet's own.
+gdbus call --session --dest "$service" --object-path /StatusNotifierItem \
+    --method org.kde.StatusNotifierItem.ContextMenu 200 200 >/dev/null
+wait_for popup_menu_open || fail "ContextMenu showed no menu"
+xdotool key Escape
+check
+
 # The host's Sound card submenu: Default, null, other.
 xdotool click 3
 sleep 0.8

@@ -76,8 +76,8 @@ wait "$applet_pid" || fail "the applet failed at Exit"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "Exit did not save"
 check
 
-# The wheel and the middle button over the icon, on the sound server.
-start_sound_server
+# The wheel and the middle button over the icon, on the sound server, and its Sound card menu.
+start_sound_server other
 pactl set-sink-volume null 50%
 start_applet --registry "$work/registry.reg"
 wait_for tray_icon || fail "no tray icon appeared on the sound server"
@@ -93,6 +93,15 @@ check
 xdotool click 2
 wait_for bash -c '[ "$(pactl get-sink-mute null)" = "Mute: yes" ]' ||
     fail "the middle button over the icon did not mute"
+check
+xdotool click 3
+wait_for popup_menu_open || fail "the secondary button over the icon opened no menu"
+xdotool key Down Down Down Down Down Right Down Down Return
+wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+    fail "choosing the other sink in the tray's menu was not stored"
+xdotool click 2
+wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: yes" ]' ||
+    fail "after the switch the middle button did not mute the other sink"
 check
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
