@@ -27,12 +27,6 @@ void AlsaApplet::TearDown() {
     Card.reset();
 }
 
-bool AlsaApplet::Until(const std::function<bool()>& condition) {
-    for (int i = 0; i < 60 && !condition(); ++i)
-        Application.WaitForEvents(50);
-    return condition();
-}
-
 bool AlsaApplet::FaceShowsMuted() const {
     const TfmMain& form = *Form;
     const auto& screen = Application.MainWindow()->Screen();
@@ -76,28 +70,29 @@ TEST_P(AlsaApplet, AWriteIsNotifiedToEveryHandleEvenWhenItChangesNothing) {
     const TStereoValue volume{Form->Mixer->GetControlValue(mcMasterVolume, 0),
                               Form->Mixer->GetControlValue(mcMasterVolume, 1)};
     Form->Mixer->SetStereoValue(mcMasterVolume, volume);
-    EXPECT_TRUE(Until([&] { return !changes.empty(); })) << "the same value written again";
+    EXPECT_TRUE(Application.RunUntil([&] { return !changes.empty(); }))
+        << "the same value written again";
     changes.clear();
     Form->Mixer->SetControlValue(mcMasterMute, 0, 1);
-    EXPECT_TRUE(Until(
+    EXPECT_TRUE(Application.RunUntil(
         [&] { return std::find(changes.begin(), changes.end(), mcMasterMute) != changes.end(); }));
 }
 
 TEST_P(AlsaApplet, TheMuteButtonDimsTheDialSaysMutedAndSwitchesTheTrayIcon) {
     ASSERT_TRUE(FaceShowsSoundOn());
     Click(70, 62);
-    EXPECT_TRUE(Until([&] { return FaceShowsMuted(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return FaceShowsMuted(); }));
     EXPECT_EQ(Form->Mixer->GetControlValue(mcMasterMute, 0), 1);
     Click(70, 62);
-    EXPECT_TRUE(Until([&] { return FaceShowsSoundOn(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return FaceShowsSoundOn(); }));
 }
 
 TEST_P(AlsaApplet, TheMenusMuteDimsTheDialThroughTheDevicesNotification) {
     // The menu command only writes; the face follows the notification of the write.
     Form->miMuteClick();
-    EXPECT_TRUE(Until([&] { return FaceShowsMuted(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return FaceShowsMuted(); }));
     Form->miMuteClick();
-    EXPECT_TRUE(Until([&] { return FaceShowsSoundOn(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return FaceShowsSoundOn(); }));
 }
 
 TEST_P(AlsaApplet, NormalizeMovesTheVolumeKnobAndTheToneKnobs) {
@@ -107,8 +102,9 @@ TEST_P(AlsaApplet, NormalizeMovesTheVolumeKnobAndTheToneKnobs) {
     Application.WaitForEvents(50);
     ASSERT_GT(form.VolumeX, 60);
     Click(8, 62);
-    EXPECT_TRUE(Until([&] { return form.VolumeX == PadCentreX && ScreenShowsKnobs(); }))
-        << form.VolumeX;
+    EXPECT_TRUE(Application.RunUntil([&] {
+        return form.VolumeX == PadCentreX && ScreenShowsKnobs();
+    })) << form.VolumeX;
     if (form.Has(mcTreble)) {
         EXPECT_NEAR(form.TrebleX, 40, 1);
     }
@@ -131,7 +127,7 @@ TEST_P(AlsaApplet, APresetRecallMovesEveryKnobBack) {
     Application.WaitForEvents(50);
     ASSERT_NE(form.VolumeY, stored.Y);
     Click(25, 32);
-    EXPECT_TRUE(Until([&] {
+    EXPECT_TRUE(Application.RunUntil([&] {
         return std::abs(form.VolumeX - stored.X) <= 1 && std::abs(form.VolumeY - stored.Y) <= 1 &&
                form.TrebleX == trebleStored && ScreenShowsKnobs();
     })) << form.VolumeX

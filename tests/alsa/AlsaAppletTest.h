@@ -17,8 +17,6 @@ class AlsaApplet : public testing::TestWithParam<TAlsaTestDeviceFactory> {
 protected:
     void SetUp() override;
     void TearDown() override;
-    // Runs the event loop until the condition holds, for up to three seconds.
-    bool Until(const std::function<bool()>& condition);
     // The dimmed dial and bars, "Muted" and the muted tray icon, as the screen shows them.
     bool FaceShowsMuted() const;
     bool FaceShowsSoundOn() const;

@@ -89,12 +89,6 @@ protected:
         Installation.reset();
         Card.reset();
     }
-    // Runs the event loop until the condition holds, for up to three seconds.
-    bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 60 && !condition(); ++i)
-            Application.WaitForEvents(50);
-        return condition();
-    }
 
     static TTempFolder* Folder;
     static TPulseServer* Pulse;
@@ -145,15 +139,15 @@ TEST_F(AlsaOnPulse, AnOutsideChangeReachesTheCacheChannelByChannel) {
     // Another client of the sound server, as a volume panel is. (PipeWire's ALSA control plugin
     // applies an amixer write one channel at a time and reports only the first.)
     RunProgram({"pactl", "set-sink-volume", "@DEFAULT_SINK@", "25%", "75%"});
-    EXPECT_TRUE(Until([&] {
+    EXPECT_TRUE(Application.RunUntil([&] {
         return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 16384) < 3 &&
                std::abs(Mixer->GetControlValue(mcMasterVolume, 1) - 49152) < 3;
     }));
     EXPECT_FALSE(Changes.empty());
     RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "mute"});
-    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
+    EXPECT_TRUE(Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
     RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "unmute"});
-    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 0; }));
+    EXPECT_TRUE(Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 0; }));
 }
 
 TEST_F(AlsaOnPulse, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
@@ -161,7 +155,7 @@ TEST_F(AlsaOnPulse, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
     Application.WaitForEvents(100);
     Changes.clear();
     RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "30%"});
-    EXPECT_TRUE(Until([&] { return !Changes.empty(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return !Changes.empty(); }));
     // The sound server reports the element twice, and the element holds the switch too.
     for (int i = 0; i < 4; ++i)
         Application.WaitForEvents(50);
@@ -211,7 +205,7 @@ TEST_F(AlsaOnPulse, AServerThatStopsIsReportedOnceAndTheDeviceComesBackWhenItRet
     Mixer->SetActive(true);
     Application.WaitForEvents(100);
     Pulse->Stop();
-    EXPECT_TRUE(Until([&] { return !Card->Connected(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return !Card->Connected(); }));
     Application.ProcessMessages();
     EXPECT_EQ(
         Application.ErrorBoxes,
@@ -228,8 +222,8 @@ TEST_F(AlsaOnPulse, AServerThatStopsIsReportedOnceAndTheDeviceComesBackWhenItRet
     Application.Advance(16000);
     EXPECT_TRUE(Card->Connected());
     EXPECT_EQ(Card->RetryDelay(), 0u);
-    EXPECT_TRUE(
-        Until([&] { return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 26214) < 3; }));
+    EXPECT_TRUE(Application.RunUntil(
+        [&] { return std::abs(Mixer->GetControlValue(mcMasterVolume, 0) - 26214) < 3; }));
     Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
     EXPECT_GT(AmixerMaster().Left, 65000);
 }

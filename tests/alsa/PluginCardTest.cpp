@@ -82,10 +82,9 @@ protected:
         std::rename(temp.c_str(), Folder->File("state").c_str());
     }
     std::string State() { return ReadWholeFile(Folder->File("state")); }
+    // The plugin's events come within two seconds.
     bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 40 && !condition(); ++i)
-            Application.WaitForEvents(50);
-        return condition();
+        return Application.RunUntil(condition, 2000);
     }
     static std::int32_t Perceived(double decibels) {
         return static_cast<std::int32_t>(

@@ -74,12 +74,6 @@ protected:
         Mixer->SetActive(true);
         ASSERT_TRUE(Mixer->Active());
     }
-    // Runs the event loop until the condition holds, for up to three seconds.
-    bool Until(const std::function<bool()>& condition) {
-        for (int i = 0; i < 60 && !condition(); ++i)
-            Application.WaitForEvents(50);
-        return condition();
-    }
     // Runs the event loop for a while, for what may still come.
     void Settle() {
         for (int i = 0; i < 6; ++i)
@@ -155,7 +149,7 @@ TEST_F(PulseCard, WritesReachTheServerChannelByChannelAndAreEachNotified) {
     Changes.clear();
     Mixer->SetStereoValue(mcMasterVolume, {16384, 49152});
     Mixer->SetControlValue(mcMasterMute, 0, 1);
-    EXPECT_TRUE(Until([&] { return SinkState("kestrelwave_test").Muted; }));
+    EXPECT_TRUE(Application.RunUntil([&] { return SinkState("kestrelwave_test").Muted; }));
     const TSinkState state = SinkState("kestrelwave_test");
     ASSERT_EQ(state.Volumes.size(), 2u);
     EXPECT_NEAR(state.Volumes[0], 16384, 2);
@@ -191,13 +185,14 @@ TEST_F(PulseCard, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
     Settle();
     Changes.clear();
     RunProgram({"pactl", "set-sink-volume", "kestrelwave_test", "25%", "75%"});
-    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterVolume, 1) > 40000; }));
+    EXPECT_TRUE(
+        Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterVolume, 1) > 40000; }));
     EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 16384, 2);
     Settle();
     EXPECT_EQ(Changes, (std::vector<TMixerControlType>{mcMasterVolume}));
     Changes.clear();
     RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "1"});
-    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
+    EXPECT_TRUE(Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterMute, 0) == 1; }));
     // A change of another sink, and one that changes nothing, are not this mixer's.
     RunProgram({"pactl", "set-sink-volume", "other", "90%"});
     RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "1"});
@@ -209,12 +204,14 @@ TEST_F(PulseCard, TheDefaultSinkIsFollowedUnlessASinkWasChosen) {
     Activate();
     Changes.clear();
     RunProgram({"pactl", "set-default-sink", "other"});
-    EXPECT_TRUE(Until([&] { return Card->SinkName() == "other"; }));
-    EXPECT_TRUE(Until([&] { return Mixer->GetControlValue(mcMasterVolume, 0) < 20000; }));
+    EXPECT_TRUE(Application.RunUntil([&] { return Card->SinkName() == "other"; }));
+    EXPECT_TRUE(
+        Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterVolume, 0) < 20000; }));
     EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 13107, 2) << "the other sink's 20 %";
     EXPECT_EQ(ProductName(), "other");
     Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
-    EXPECT_TRUE(Until([&] { return SinkState("other").Volumes.at(0) == PA_VOLUME_NORM; }));
+    EXPECT_TRUE(
+        Application.RunUntil([&] { return SinkState("other").Volumes.at(0) == PA_VOLUME_NORM; }));
     EXPECT_NEAR(SinkState("kestrelwave_test").Volumes.at(0), PA_VOLUME_NORM / 2, 2);
 
     TearDown();
@@ -240,7 +237,7 @@ TEST_F(PulseCard, AServerThatStopsIsReportedOnceAndComesBackWithItsValues) {
     Settle();
     Changes.clear();
     Pulse->Stop();
-    EXPECT_TRUE(Until([&] { return !Card->Connected(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return !Card->Connected(); }));
     Settle();
     // One notification of the loss, whose read fails once.
     EXPECT_EQ(
@@ -258,7 +255,7 @@ TEST_F(PulseCard, AServerThatStopsIsReportedOnceAndComesBackWithItsValues) {
     RunProgram({"pactl", "set-sink-volume", "kestrelwave_test", "30%"});
     Changes.clear();
     Application.Advance(1000);
-    EXPECT_TRUE(Until([&] { return Card->Connected(); }));
+    EXPECT_TRUE(Application.RunUntil([&] { return Card->Connected(); }));
     Settle();
     EXPECT_EQ(Card->RetryDelay(), 0u);
     EXPECT_FALSE(Changes.empty()) << "every control is read again";

@@ -308,6 +308,12 @@ bool THeadlessApplication::WaitForEvents(int milliseconds) {
     return true;
 }
 
+bool THeadlessApplication::RunUntil(const std::function<bool()>& condition, int milliseconds) {
+    for (int waited = 0; waited < milliseconds && !condition(); waited += 50)
+        WaitForEvents(50);
+    return condition();
+}
+
 void THeadlessApplication::ProcessMessages() {
     while (!FQueue.empty()) {
         TQueued queued = FQueue.front();

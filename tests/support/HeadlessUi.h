@@ -200,6 +200,9 @@ public:
     // messages are queued), runs the watches of those that are, then delivers the queue;
     // answers whether any was readable.
     bool WaitForEvents(int milliseconds);
+    // Runs the event loop, 50 ms a turn at most, until the condition holds or `milliseconds` have
+    // gone by; answers the condition.
+    bool RunUntil(const std::function<bool()>& condition, int milliseconds = 3000);
     std::size_t Watches() const { return FWatches.size(); }
     // Delivers posted messages, also those posted while delivering, until the queue is empty;
     // then, the queue being empty, takes up the hint under the pointer.
