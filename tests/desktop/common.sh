@@ -106,6 +106,17 @@ start_sound_server() {
     pactl set-default-sink null
 }
 
+# The sink's mute, yes or no; its volume, as the percentage pactl shows on a channel.
+sink_muted() { [ "$(pactl get-sink-mute "$1")" = "Mute: $2" ]; }
+sink_volume_is() { pactl get-sink-volume "$1" | grep -q "/ *$2% /"; }
+
+# In an open popup menu, chooses the "other" sink in the Sound card submenu (after Default and
+# "null") and waits until the choice is stored.
+choose_other_sink() {
+    xdotool key Down Down Down Down Down Right Down Down Return
+    wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg"
+}
+
 # The colour of one pixel of the screen, as ImageMagick names it.
 pixel() { import -window root -crop "1x1+$1+$2" -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
 

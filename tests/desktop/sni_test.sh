@@ -44,16 +44,14 @@ check
 # The host draws the icon at the start of its bar.
 xdotool mousemove 15 14
 sleep 0.3
-volume_is() { pactl get-sink-volume null | grep -q "/ *$1% /"; }
 xdotool click 4
-wait_for volume_is 55 || fail "a notch up over the item left $(pactl get-sink-volume null)"
+wait_for sink_volume_is null 55 || fail "a notch up over the item left $(pactl get-sink-volume null)"
 wait_for tooltip_is "Volume 55 %" || fail "after a notch up the tooltip is $(tooltip)"
 xdotool click 5 click 5
-wait_for volume_is 45 || fail "two notches down over the item left $(pactl get-sink-volume null)"
+wait_for sink_volume_is null 45 || fail "two notches down over the item left $(pactl get-sink-volume null)"
 check
-muted() { [ "$(pactl get-sink-mute null)" = "Mute: $1" ]; }
 xdotool click 2
-wait_for muted yes || fail "the middle button over the item did not mute"
+wait_for sink_muted null yes || fail "the middle button over the item did not mute"
 wait_for tooltip_is "Muted" || fail "muted, the tooltip is $(tooltip)"
 check
 
@@ -61,7 +59,7 @@ check
 xdotool click 3
 sleep 0.8
 xdotool key Down Down Return
-wait_for muted no || fail "Mute in the host's menu did not turn the sound on"
+wait_for sink_muted null no || fail "Mute in the host's menu did not turn the sound on"
 check
 
 xdotool click 1
@@ -82,11 +80,10 @@ check
 # The host's Sound card submenu: Default, null, other.
 xdotool click 3
 sleep 0.8
-xdotool key Down Down Down Down Down Right Down Down Return
-wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+choose_other_sink ||
     fail "choosing the other sink in the host's menu was not stored"
 xdotool click 2
-wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: yes" ]' ||
+wait_for sink_muted other yes ||
     fail "after the switch the middle button did not mute the other sink"
 check
 
@@ -100,7 +97,7 @@ sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' 
 start_applet --registry "$work/registry.reg"
 wait_for item || fail "the applet registered no item the second time"
 xdotool mousemove 15 14 click --repeat 2 --delay 60 1
-wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: no" ]' ||
+wait_for sink_muted other no ||
     fail "a double click on the item did not turn the sound on"
 applet_window >/dev/null || fail "a double click hid the window"
 check

@@ -13,7 +13,6 @@ pids+=($!)
 start_sound_server other
 pactl set-sink-volume other 50%
 
-sink_muted() { [ "$(pactl get-sink-mute "$1")" = "Mute: $2" ]; }
 dial_is_not() { [ "$(pixel "$dial_x" "$dial_y")" != "$1" ]; }
 
 # Clicks mute twice and sees the sink and the face follow.
@@ -78,8 +77,7 @@ ends_cleanly
 start_applet --registry "$work/registry.reg"
 xdotool mousemove $((left + 40)) $((top + 20)) click 3
 wait_for popup_menu_open || fail "the popup menu did not open"
-xdotool key Down Down Down Down Down Right Down Down Return
-wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+choose_other_sink ||
     fail "choosing the other sink was not stored"
 check
 mute_and_back other

@@ -84,23 +84,21 @@ wait_for tray_icon || fail "no tray icon appeared on the sound server"
 icon=$(tray_icon)
 wait_for mapped "$icon" || fail "the tray icon is not shown"
 read -r icon_x icon_y < <(position "$icon")
-volume_is() { pactl get-sink-volume null | grep -q "/ *$1% /"; }
 xdotool mousemove $((icon_x + 11)) $((icon_y + 11)) click 4
-wait_for volume_is 55 || fail "a notch up over the icon left $(pactl get-sink-volume null)"
+wait_for sink_volume_is null 55 || fail "a notch up over the icon left $(pactl get-sink-volume null)"
 xdotool click 5 click 5
-wait_for volume_is 45 || fail "two notches down over the icon left $(pactl get-sink-volume null)"
+wait_for sink_volume_is null 45 || fail "two notches down over the icon left $(pactl get-sink-volume null)"
 check
 xdotool click 2
-wait_for bash -c '[ "$(pactl get-sink-mute null)" = "Mute: yes" ]' ||
+wait_for sink_muted null yes ||
     fail "the middle button over the icon did not mute"
 check
 xdotool click 3
 wait_for popup_menu_open || fail "the secondary button over the icon opened no menu"
-xdotool key Down Down Down Down Down Right Down Down Return
-wait_for grep -q '"MixerDevice"="pulse:other"' "$work/registry.reg" ||
+choose_other_sink ||
     fail "choosing the other sink in the tray's menu was not stored"
 xdotool click 2
-wait_for bash -c '[ "$(pactl get-sink-mute other)" = "Mute: yes" ]' ||
+wait_for sink_muted other yes ||
     fail "after the switch the middle button did not mute the other sink"
 check
 kill -TERM "$applet_pid"
