@@ -185,10 +185,7 @@ void TFaceWidget::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFaceWidget::wheelEvent(QWheelEvent* event) {
-    // A notch is 120 eighths of a degree; finer wheels add up to whole notches.
-    FWheelEighths += event->angleDelta().y();
-    const int notches = FWheelEighths / 120;
-    FWheelEighths -= notches * 120;
+    const int notches = FWheel.Add(event->angleDelta().y());
     if (notches != 0 && FOwner.OnWheel)
         Guarded([&] { FOwner.OnWheel(notches); });
     event->accept();

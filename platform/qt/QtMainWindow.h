@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "platform/qt/QtWheel.h"
 #include "platform/ui/MainWindow.h"
 
 namespace qtui {
@@ -31,7 +32,7 @@ protected:
 
 private:
     TQtMainWindow& FOwner;
-    int FWheelEighths = 0; // what a fine-stepped wheel turned short of a whole notch
+    TWheelNotches FWheel;
 };
 
 class TQtMainWindow : public ui::IMainWindow {

@@ -51,10 +51,6 @@ const QString WatcherPath = "/StatusNotifierWatcher";
 const QString ItemPath = "/StatusNotifierItem";
 const QString MenuPath = "/MenuBar";
 
-// The wheel: as in the GTK hosts and indicator libraries, a positive delta turns down. Hosts pass
-// the wheel's eighths of a degree, 120 a notch, or 1 for each notch.
-constexpr int Notch = 120;
-
 } // namespace
 
 TQtStatusNotifierItem::TQtStatusNotifierItem(ui::ITrayIcon& owner) : FOwner(owner) {
@@ -161,15 +157,9 @@ void TQtStatusNotifierItem::SecondaryActivate(int, int) {
 void TQtStatusNotifierItem::Scroll(int delta, const QString& orientation) {
     if (orientation.compare("vertical", Qt::CaseInsensitive) != 0 || !FOwner.OnWheel)
         return;
-    int notches = 0;
-    if (delta == 1 || delta == -1) {
-        notches = -delta;
-    } else {
-        // A fine wheel's steps add up to whole notches.
-        FWheel -= delta;
-        notches = FWheel / Notch;
-        FWheel -= notches * Notch;
-    }
+    // As in the GTK hosts and indicator libraries, a positive delta turns down. Hosts pass the
+    // wheel's eighths of a degree, or 1 for each notch.
+    const int notches = delta == 1 || delta == -1 ? -delta : FWheel.Add(-delta);
     if (notches != 0)
         Guarded([&] { FOwner.OnWheel(notches); });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/qt/QtDBusMenu.h"
+#include "platform/qt/QtWheel.h"
 #include "platform/ui/TrayIcon.h"
 
 namespace qtui {
@@ -106,7 +107,7 @@ private:
     QMenu FMenu;
     TQtDBusMenu FDBusMenu;
     ui::TPopupMenu* FPopup = nullptr;
-    int FWheel = 0; // eighths of a degree not yet a whole notch
+    TWheelNotches FWheel;
     bool FShown = false;
 };
 

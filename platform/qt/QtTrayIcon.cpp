@@ -42,9 +42,7 @@ TQtTrayIcon::~TQtTrayIcon() = default;
 bool TQtTrayIcon::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::Wheel || !OnWheel)
         return false;
-    FWheel += static_cast<QWheelEvent*>(event)->angleDelta().y();
-    const int notches = FWheel / 120;
-    FWheel -= notches * 120;
+    const int notches = FWheel.Add(static_cast<QWheelEvent*>(event)->angleDelta().y());
     if (notches != 0)
         Guarded([&] { OnWheel(notches); });
     return true;

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/qt/QtStatusNotifierItem.h"
+#include "platform/qt/QtWheel.h"
 #include "platform/ui/TrayIcon.h"
 
 namespace qtui {
@@ -35,7 +36,7 @@ private:
     std::unique_ptr<QSystemTrayIcon> FIcon;
     QMenu FMenu;
     ui::TPopupMenu* FPopup = nullptr;
-    int FWheel = 0; // eighths of a degree not yet a whole notch
+    TWheelNotches FWheel;
 };
 
 } // namespace qtui

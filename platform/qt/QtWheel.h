@@ -1,0 +1,23 @@
+// A wheel's turns in eighths of a degree as whole notches: a notch is 120, and the steps of a
+// finer wheel add up until they make one.
+#pragma once
+
+namespace qtui {
+
+class TWheelNotches {
+public:
+    // The whole notches the turn completes, up positive; what is short of one is kept.
+    int Add(int eighths) {
+        FEighths += eighths;
+        const int notches = FEighths / Notch;
+        FEighths -= notches * Notch;
+        return notches;
+    }
+
+    static constexpr int Notch = 120;
+
+private:
+    int FEighths = 0;
+};
+
+} // namespace qtui
