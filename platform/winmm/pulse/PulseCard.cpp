@@ -52,12 +52,18 @@ TPulseCard::~TPulseCard() {
     Release();
 }
 
+void TPulseCard::Detach() {
+    if (!FContext)
+        return;
+    pa_context_set_state_callback(FContext, nullptr, nullptr);
+    pa_context_set_subscribe_callback(FContext, nullptr, nullptr);
+}
+
 void TPulseCard::Release() {
     if (!FContext)
         return;
     // No callback may reach this card once the context is let go.
-    pa_context_set_state_callback(FContext, nullptr, nullptr);
-    pa_context_set_subscribe_callback(FContext, nullptr, nullptr);
+    Detach();
     pa_context_disconnect(FContext);
     pa_context_unref(FContext);
     FContext = nullptr;
@@ -112,7 +118,7 @@ void TPulseCard::OnState(pa_context* context, void* userdata) {
                                   static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
                                                                       PA_SUBSCRIPTION_MASK_SERVER),
                                   nullptr, nullptr));
-        card.LoadDefaultSink();
+        card.LoadSink();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -123,7 +129,7 @@ void TPulseCard::OnState(pa_context* context, void* userdata) {
     }
 }
 
-void TPulseCard::LoadDefaultSink() {
+void TPulseCard::LoadSink() {
     if (!FChosen.empty()) {
         if (!Sent(pa_context_get_sink_info_by_name(FContext, FChosen.c_str(), &OnSinkLoaded, this)))
             Failed(pa_context_errno(FContext));
@@ -211,7 +217,7 @@ void TPulseCard::Refresh() {
         Sent(pa_context_get_sink_info_by_index(FContext, FSink.Index, &OnSinkRefreshed, this));
 }
 
-void TPulseCard::OnSinkRefreshed(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
+void TPulseCard::OnSinkRefreshed(pa_context*, const pa_sink_info* info, int, void* userdata) {
     TPulseCard& card = Card(userdata);
     if (info) {
         if (card.FWrites > 0)
@@ -220,7 +226,6 @@ void TPulseCard::OnSinkRefreshed(pa_context*, const pa_sink_info* info, int eol,
             card.Apply(*info);
         return;
     }
-    (void)eol;
     card.FQuerying = false;
     if (card.FDirty)
         card.Refresh();
@@ -263,10 +268,7 @@ void TPulseCard::Failed(int error) {
     const bool wasReady = FState == stReady;
     FState = stFailed;
     FSink.Index = PA_INVALID_INDEX;
-    if (FContext) {
-        pa_context_set_state_callback(FContext, nullptr, nullptr);
-        pa_context_set_subscribe_callback(FContext, nullptr, nullptr);
-    }
+    Detach();
     if (wasReady)
         Lose();
     else if (FWasReady && FRetry) {

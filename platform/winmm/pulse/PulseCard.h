@@ -73,12 +73,15 @@ private:
     };
 
     void Start();
+    // Stops the context's callbacks reaching the card; the context itself stays until Release.
+    void Detach();
     void Release();
     void Failed(int error);
     void Lose();
     void TryReconnect();
     void WaitWhileConnecting(int milliseconds);
-    void LoadDefaultSink();
+    // The sink named, or the server's default.
+    void LoadSink();
     void Refresh();
     void Apply(const pa_sink_info& info);
     void Take(const pa_sink_info& info);
