@@ -1,4 +1,4 @@
-// Handles and merged change notifications of a device driver.
+// Handles and merged change notifications of a mixer device.
 #include "platform/winmm/ChangeNotices.h"
 
 #include <algorithm>
@@ -21,24 +21,33 @@ bool TChangeNotices::Known(HMIXEROBJ object) const {
     return FHandles.count(reinterpret_cast<std::uintptr_t>(object)) != 0;
 }
 
-void TChangeNotices::Notify(DWORD controlId) {
-    if (std::find(FPending.begin(), FPending.end(), controlId) != FPending.end())
+void TChangeNotices::Queue(UINT message, DWORD id) {
+    const TNotice notice{message, id};
+    if (!FApplication) {
+        Post(notice);
         return;
-    FPending.push_back(controlId);
+    }
+    if (std::find(FPending.begin(), FPending.end(), notice) != FPending.end())
+        return;
+    FPending.push_back(notice);
     if (FPending.size() > 1)
         return;
     if (!FPoster)
-        FPoster = FApplication.AllocateHWnd([this](ui::TMessage&) { PostPending(); });
+        FPoster = FApplication->AllocateHWnd([this](ui::TMessage&) { PostPending(); });
     FPoster->Post(MM_MIXM_CONTROL_CHANGE, 0, 0);
 }
 
+void TChangeNotices::Post(const TNotice& notice) const {
+    for (const auto& [handle, window] : FHandles)
+        if (window)
+            window->Post(notice.Message, handle, static_cast<ui::LPARAM>(notice.Id));
+}
+
 void TChangeNotices::PostPending() {
-    std::vector<DWORD> pending;
+    std::vector<TNotice> pending;
     pending.swap(FPending);
-    for (DWORD controlId : pending)
-        for (const auto& [handle, window] : FHandles)
-            if (window)
-                window->Post(MM_MIXM_CONTROL_CHANGE, handle, static_cast<ui::LPARAM>(controlId));
+    for (const TNotice& notice : pending)
+        Post(notice);
 }
 
 } // namespace winmm

@@ -1,6 +1,7 @@
-// The open handles of a device driver and the change notifications owed to them: each control
-// queued once, and all queued within one turn of the event loop posted together as
-// MM_MIXM_CONTROL_CHANGE to the callback window of every handle.
+// The open handles of a mixer device and the change notifications owed to them: each control or
+// line queued once, and all queued within one turn of the event loop posted together as
+// MM_MIXM_CONTROL_CHANGE or MM_MIXM_LINE_CHANGE to the callback window of every handle. Without
+// an application each is posted at once.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace winmm {
 
 class TChangeNotices {
 public:
-    explicit TChangeNotices(ui::IApplication& application) : FApplication(application) {}
+    explicit TChangeNotices(ui::IApplication* application) : FApplication(application) {}
 
     // A new handle, posting to `window` (none: nullptr).
     HMIXER Open(ui::HWND window);
@@ -23,16 +24,26 @@ public:
     bool Close(HMIXER handle);
     bool Known(HMIXEROBJ object) const;
     bool Empty() const { return FHandles.empty(); }
+    std::size_t Count() const { return FHandles.size(); }
 
-    void Notify(DWORD controlId);
+    void Notify(DWORD controlId) { Queue(MM_MIXM_CONTROL_CHANGE, controlId); }
+    void NotifyLine(DWORD lineId) { Queue(MM_MIXM_LINE_CHANGE, lineId); }
 
 private:
+    struct TNotice {
+        UINT Message;
+        DWORD Id;
+        bool operator==(const TNotice&) const = default;
+    };
+
+    void Queue(UINT message, DWORD id);
+    void Post(const TNotice& notice) const;
     void PostPending();
 
-    ui::IApplication& FApplication;
+    ui::IApplication* FApplication;
     std::map<std::uintptr_t, ui::HWND> FHandles;
     std::uintptr_t FNextHandle = 0x2000;
-    std::vector<DWORD> FPending;                 // controls to notify, each once
+    std::vector<TNotice> FPending;               // each once
     std::unique_ptr<ui::IMessageWindow> FPoster; // posts the pending notifications
 };
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/winmm/MixerBackend.h"
+#include "platform/winmm/MixerDevice.h"
 #include "platform/winmm/MixerDriver.h"
 
 namespace winmm {
@@ -56,6 +58,7 @@ struct TSimCall {
     MMRESULT Result = MMSYSERR_NOERROR;
 };
 
+// The simulated card is a mixer device over the profile, with a log and faults in front of it.
 class TSimulatedCard : public IMixerDriver {
 public:
     explicit TSimulatedCard(TSimProfile profile);
@@ -82,60 +85,35 @@ public:
     void FailCall(const std::string& name, MMRESULT code, int skip = 0, int times = -1);
     void ClearFaults() { FFaults.clear(); }
 
-    // Another program changes a control: the values are set and every open handle with a
-    // callback window is sent MM_MIXM_CONTROL_CHANGE through the message queue.
+    // Another program changes a control: the values (one per channel of the card) are set and
+    // every open handle with a callback window is sent MM_MIXM_CONTROL_CHANGE through the
+    // message queue.
     void ChangeFromOutside(DWORD controlId, const std::vector<DWORD>& values);
 
     // The identifier of the control of that type on the first line of that component type, 0 when
     // there is none.
     DWORD ControlId(DWORD lineComponentType, DWORD controlType) const;
+    // A control's values on every channel of the card.
     std::vector<DWORD> Values(DWORD controlId) const;
-    std::size_t OpenHandles() const { return FHandles.size(); }
-    const std::string& ProductName() const { return FProfile.ProductName; }
+    std::size_t OpenHandles() const { return FDevice.OpenHandles(); }
+    const std::string& ProductName() const;
 
 private:
-    struct TControl {
-        DWORD Id;
-        DWORD LineId;
-        DWORD LineChannels;
-        TSimControl Definition;
-        std::vector<DWORD> Values;
-    };
-    struct TLine {
-        DWORD Id;
-        DWORD Destination;
-        DWORD Source;
-        bool IsSource;
-        const TSimLine* Definition;
-        std::vector<DWORD> ControlIds;
-    };
     struct TFault {
         MMRESULT Code;
         int Skip;
         int Times;
     };
-    struct THandle {
-        ui::HWND Callback;
-    };
+
+    class TBackend;
 
     MMRESULT Log(TSimCall call);
-    bool ResolveDevice(HMIXEROBJ hmxobj, DWORD flags) const;
-    const TLine* FindLine(DWORD lineId) const;
-    TControl* FindControl(DWORD controlId);
-    const TLine* Destination(DWORD index) const;
-    const TLine* Source(DWORD destination, DWORD index) const;
-    void FillLine(const TLine& line, MIXERLINEA& record) const;
-    void FillControl(const TControl& control, MIXERCONTROLA& record) const;
-    MMRESULT CheckDetails(const MIXERCONTROLDETAILS* details, TControl*& control);
-    void Notify(DWORD controlId);
+    MMRESULT Answer(MMRESULT result) { return FCalls.back().Result = result; }
 
-    TSimProfile FProfile;
-    std::vector<TLine> FLines;
-    std::vector<TControl> FControls;
+    TBackend* FCard; // owned by the device
     std::map<std::string, TFault, std::less<>> FFaults;
-    std::map<std::uintptr_t, THandle> FHandles;
-    std::uintptr_t FNextHandle = 0x1000;
     std::vector<TSimCall> FCalls;
+    TMixerDevice FDevice;
 };
 
 } // namespace winmm

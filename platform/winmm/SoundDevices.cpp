@@ -47,9 +47,11 @@ std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
 
 std::vector<TSoundDeviceChoice> ListSoundDevices(ui::IApplication& application) {
     std::vector<TSoundDeviceChoice> devices = {{DefaultSoundDevice, "Default"}};
-    TPulseCard server(application, "");
-    for (const TPulseSinkName& sink : server.Sinks(ServerAnswerTime))
-        devices.push_back({"pulse:" + sink.Name, sink.Description});
+    TPulseBackend server(application, "");
+    const std::vector<TPulseSinkName> sinks = server.Sinks(ServerAnswerTime);
+    const std::vector<std::string> captions = SinkCaptions(sinks);
+    for (std::size_t i = 0; i < sinks.size(); ++i)
+        devices.push_back({"pulse:" + sinks[i].Name, captions[i]});
     for (TSoundDeviceChoice& card : AlsaCards())
         devices.push_back(std::move(card));
     return devices;

@@ -137,12 +137,13 @@ TEST_F(MidiMixer, AMonoLineBehavesLikeAUniformControl) {
     EXPECT_EQ(Card->Calls()[0].Values, (std::vector<DWORD>{3000}));
 }
 
-TEST_F(MidiMixer, AFourChannelLineGetsZeroOnItsFurtherChannels) {
+TEST_F(MidiMixer, AFourChannelLineKeepsItsRearPairWithTheFrontPair) {
+    // The line is the applet's two sides; the rear speakers follow their side, never silenced.
     auto mixer = Activated("quad");
     mixer->SetStereoValue(mcMasterVolume, {100, 200});
-    EXPECT_EQ(Card->Calls()[0].Values, (std::vector<DWORD>{100, 200, 0, 0}));
+    EXPECT_EQ(Card->Calls()[0].Values, (std::vector<DWORD>{100, 200}));
     EXPECT_EQ(Card->Values(SpeakersControl(MIXERCONTROL_CONTROLTYPE_VOLUME)),
-              (std::vector<DWORD>{100, 200, 0, 0}));
+              (std::vector<DWORD>{100, 200, 100, 200}));
 }
 
 TEST_F(MidiMixer, SetControlValueSkipsTheDriverForTheCachedValueAndSetStereoValueNever) {

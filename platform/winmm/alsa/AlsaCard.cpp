@@ -13,14 +13,31 @@
 namespace winmm {
 namespace {
 
-constexpr std::int32_t Full = 65535;
-constexpr unsigned FirstRetry = 500;
-constexpr unsigned LastRetry = 16000;
-constexpr int AllChannels = -1; // a write of every channel at once
+constexpr DWORD Full = 65535;
 
-// The synthesizer source's controls; all others belong to the speakers line.
-bool OnSynthesizerLine(DWORD controlId) {
-    return controlId == acSynthVolume || controlId == acSynthMute;
+TChannelPosition PositionOf(snd_mixer_selem_channel_id_t channel) {
+    switch (channel) {
+    case SND_MIXER_SCHN_FRONT_LEFT:
+        return TChannelPosition::FrontLeft;
+    case SND_MIXER_SCHN_FRONT_RIGHT:
+        return TChannelPosition::FrontRight;
+    case SND_MIXER_SCHN_REAR_LEFT:
+        return TChannelPosition::RearLeft;
+    case SND_MIXER_SCHN_REAR_RIGHT:
+        return TChannelPosition::RearRight;
+    case SND_MIXER_SCHN_FRONT_CENTER:
+        return TChannelPosition::FrontCenter;
+    case SND_MIXER_SCHN_WOOFER:
+        return TChannelPosition::Lfe;
+    case SND_MIXER_SCHN_SIDE_LEFT:
+        return TChannelPosition::SideLeft;
+    case SND_MIXER_SCHN_SIDE_RIGHT:
+        return TChannelPosition::SideRight;
+    case SND_MIXER_SCHN_REAR_CENTER:
+        return TChannelPosition::RearCenter;
+    default:
+        return TChannelPosition::Aux;
+    }
 }
 
 bool NameIs(const char* name, std::initializer_list<const char*> names) {
@@ -70,25 +87,60 @@ MMRESULT ResultOfAlsaError(int error) {
     }
 }
 
-TAlsaCard::TAlsaCard(ui::IApplication& application, std::string device, const TAlsaApi& api,
-                     std::ostream& warnings)
-    : FApplication(application), FDevice(std::move(device)), A(api), FWarnings(warnings),
-      FNotices(application) {}
+TAlsaBackend::TAlsaBackend(ui::IApplication& application, std::string device, const TAlsaApi& api)
+    : FApplication(application), FDevice(std::move(device)), A(api) {}
 
-TAlsaCard::~TAlsaCard() {
+TAlsaBackend::~TAlsaBackend() {
     Unload();
 }
 
-MMRESULT TAlsaCard::Load() {
+TBackendOpen TAlsaBackend::Open(int) {
+    if (FMixer || Load() == 0)
+        return TBackendOpen::Ready;
+    return TBackendOpen::Failed;
+}
+
+void TAlsaBackend::Close() {
+    Unload();
+}
+
+std::string TAlsaBackend::Unavailable() const {
+    return "the ALSA device \"" + FDevice + "\" cannot be opened: " + A.strerror(FLoadError);
+}
+
+void TAlsaBackend::ChannelsOf(snd_mixer_elem_t* element,
+                              std::vector<snd_mixer_selem_channel_id_t>& ids,
+                              std::vector<TChannelPosition>& positions) const {
+    ids.clear();
+    positions.clear();
+    if (element && A.selem_is_playback_mono(element)) {
+        ids.push_back(SND_MIXER_SCHN_MONO);
+        positions.push_back(TChannelPosition::Mono);
+        return;
+    }
+    for (int c = SND_MIXER_SCHN_FRONT_LEFT; element && c <= SND_MIXER_SCHN_LAST; ++c) {
+        const auto id = static_cast<snd_mixer_selem_channel_id_t>(c);
+        if (A.selem_has_playback_channel(element, id)) {
+            ids.push_back(id);
+            positions.push_back(PositionOf(id));
+        }
+    }
+    if (ids.empty()) {
+        ids.push_back(SND_MIXER_SCHN_MONO);
+        positions.push_back(TChannelPosition::Mono);
+    }
+}
+
+int TAlsaBackend::Load() {
     snd_mixer_t* mixer = nullptr;
     int error = A.mixer_open(&mixer, 0);
     FLoadError = error;
     if (error < 0)
-        return ResultOfAlsaError(error);
+        return error;
     auto fail = [&](int code) {
         A.mixer_close(mixer);
         FLoadError = code;
-        return ResultOfAlsaError(code);
+        return code;
     };
     if ((error = A.mixer_attach(mixer, FDevice.c_str())) < 0)
         return fail(error);
@@ -118,54 +170,76 @@ MMRESULT TAlsaCard::Load() {
         master = firstWithVolume;
     if (!master)
         return fail(-ENODEV);
+    if (synth == master)
+        synth = nullptr;
 
     FMixer = mixer;
-    FMaster = master;
-    FSynth = synth == master ? nullptr : synth;
     FControls.clear();
-    FControls.push_back({acMasterVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, master, false, false});
+    auto add = [&](DWORD id, DWORD type, snd_mixer_elem_t* element, bool isSwitch, bool uniform) {
+        TControl control{id, type, element, isSwitch, uniform, {}};
+        std::vector<TChannelPosition> positions;
+        ChannelsOf(element, control.Channels, positions);
+        if (uniform)
+            control.Channels.resize(1);
+        FControls.push_back(std::move(control));
+    };
+    add(acMasterVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, master, false, false);
     if (A.selem_has_playback_switch(master))
-        FControls.push_back({acMasterMute, MIXERCONTROL_CONTROLTYPE_MUTE, master, true, true});
+        add(acMasterMute, MIXERCONTROL_CONTROLTYPE_MUTE, master, true, true);
     if (treble && treble != master)
-        FControls.push_back({acTreble, MIXERCONTROL_CONTROLTYPE_TREBLE, treble, false, true});
+        add(acTreble, MIXERCONTROL_CONTROLTYPE_TREBLE, treble, false, true);
     if (bass && bass != master)
-        FControls.push_back({acBass, MIXERCONTROL_CONTROLTYPE_BASS, bass, false, true});
-    if (FSynth) {
-        FControls.push_back({acSynthVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, FSynth, false, false});
-        if (A.selem_has_playback_switch(FSynth))
-            FControls.push_back({acSynthMute, MIXERCONTROL_CONTROLTYPE_MUTE, FSynth, true, true});
-    }
-    FSeen.clear();
-    for (const TControl& control : FControls) {
-        A.mixer_elem_set_callback(control.Element, &TAlsaCard::ElementChanged);
-        A.mixer_elem_set_callback_private(control.Element, this);
-        Remember(control);
+        add(acBass, MIXERCONTROL_CONTROLTYPE_BASS, bass, false, true);
+    if (synth) {
+        add(acSynthVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, synth, false, false);
+        if (A.selem_has_playback_switch(synth))
+            add(acSynthMute, MIXERCONTROL_CONTROLTYPE_MUTE, synth, true, true);
     }
 
-    FProductName = FDevice;
+    FLayout = {};
+    FLayout.ProductName = FDevice;
     snd_hctl_t* hctl = nullptr;
     snd_ctl_card_info_t* info = nullptr;
     if (A.mixer_get_hctl(mixer, FDevice.c_str(), &hctl) == 0 &&
         A.ctl_card_info_malloc(&info) == 0) {
         if (A.ctl_card_info(A.hctl_ctl(hctl), info) == 0 && *A.ctl_card_info_get_name(info))
-            FProductName = A.ctl_card_info_get_name(info);
+            FLayout.ProductName = A.ctl_card_info_get_name(info);
         A.ctl_card_info_free(info);
     }
+    TDeviceLine speakers{MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "Master", {}, {}, {}};
+    TDeviceLine synthesizer{MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER, "Synth", {}, {}, {}};
+    std::vector<snd_mixer_selem_channel_id_t> ids;
+    ChannelsOf(master, ids, speakers.Channels);
+    if (synth)
+        ChannelsOf(synth, ids, synthesizer.Channels);
+    else
+        synthesizer.Channels = {TChannelPosition::FrontLeft, TChannelPosition::FrontRight};
+    FSeen.clear();
+    for (const TControl& control : FControls) {
+        TDeviceLine& line = control.Element == synth ? synthesizer : speakers;
+        line.Controls.push_back({control.Id, control.Type, control.Uniform, 0,
+                                 control.Switch ? 1 : LONG(Full),
+                                 A.selem_get_name(control.Element)});
+        A.mixer_elem_set_callback(control.Element, &TAlsaBackend::ElementChanged);
+        A.mixer_elem_set_callback_private(control.Element, this);
+        Remember(control);
+    }
+    speakers.Sources.push_back(std::move(synthesizer));
+    FLayout.Destinations.push_back(std::move(speakers));
     Watch();
-    return MMSYSERR_NOERROR;
+    return 0;
 }
 
-void TAlsaCard::Unload() {
+void TAlsaBackend::Unload() {
     FWatches.clear();
     if (FMixer)
         A.mixer_close(FMixer);
     FMixer = nullptr;
-    FMaster = FSynth = nullptr;
     for (TControl& control : FControls)
         control.Element = nullptr;
 }
 
-void TAlsaCard::Watch() {
+void TAlsaBackend::Watch() {
     const int count = A.mixer_poll_descriptors_count(FMixer);
     if (count <= 0)
         return;
@@ -175,7 +249,7 @@ void TAlsaCard::Watch() {
         FWatches.push_back(FApplication.WatchReadable(fds[i].fd, [this] { OnReadable(); }));
 }
 
-void TAlsaCard::OnReadable() {
+void TAlsaBackend::OnReadable() {
     if (!FMixer)
         return;
     FElementRemoved = false;
@@ -196,107 +270,67 @@ void TAlsaCard::OnReadable() {
         Lose();
 }
 
-int TAlsaCard::ElementChanged(snd_mixer_elem_t* element, unsigned int mask) {
-    // The card rides on the element's callback-private pointer. This is the one call made
-    // outside the table: the callback has no card to take the table from until it has made it.
-    auto* card = static_cast<TAlsaCard*>(snd_mixer_elem_get_callback_private(element));
-    if (!card)
+void TAlsaBackend::Lose() {
+    Unload();
+    if (Events)
+        Events->Lost();
+}
+
+int TAlsaBackend::ElementChanged(snd_mixer_elem_t* element, unsigned int mask) {
+    // The backend rides on the element's callback-private pointer. This is the one call made
+    // outside the table: the callback has no backend to take the table from until it has it.
+    auto* backend = static_cast<TAlsaBackend*>(snd_mixer_elem_get_callback_private(element));
+    if (!backend)
         return 0;
     if (mask == SND_CTL_EVENT_MASK_REMOVE)
-        card->FElementRemoved = true;
+        backend->FElementRemoved = true;
     else if (mask & SND_CTL_EVENT_MASK_VALUE)
-        card->NotifyElement(element);
+        backend->NotifyElement(element);
     return 0;
 }
 
-bool TAlsaCard::ReadAll(const TControl& control, std::vector<std::int32_t>& values) const {
-    const DWORD channels = Channels(control.Element);
-    values.assign(channels, 0);
-    for (DWORD c = 0; c < channels; ++c)
-        if (ReadValue(control, static_cast<int>(c), values[c]) < 0)
-            return false;
-    return true;
+int TAlsaBackend::ReadAll(const TControl& control, std::vector<DWORD>& values) const {
+    values.resize(control.Channels.size());
+    for (std::size_t c = 0; c < control.Channels.size(); ++c)
+        if (const int error = ReadValue(control, control.Channels[c], values[c]); error < 0)
+            return error;
+    return 0;
 }
 
-void TAlsaCard::Remember(const TControl& control) {
+void TAlsaBackend::Remember(const TControl& control) {
     // Read into the values kept, so that a write in a drag allocates nothing once it has run.
-    if (!ReadAll(control, FSeen[control.Id]))
+    if (ReadAll(control, FSeen[control.Id]) < 0)
         FSeen.erase(control.Id);
 }
 
-void TAlsaCard::NotifyElement(snd_mixer_elem_t* element) {
+void TAlsaBackend::NotifyElement(snd_mixer_elem_t* element) {
     // The sound server reports an element once or twice per change, and for all of its
-    // controls: only a control whose values really changed is notified.
+    // controls: only a control whose values really changed is reported.
     for (const TControl& control : FControls) {
         if (control.Element != element)
             continue;
-        std::vector<std::int32_t> values;
-        const bool read = ReadAll(control, values);
+        std::vector<DWORD> values;
+        const bool read = ReadAll(control, values) == 0;
         const auto seen = FSeen.find(control.Id);
         if (read && seen != FSeen.end() && seen->second == values)
             continue;
         if (read)
             FSeen[control.Id] = values;
-        FNotices.Notify(control.Id);
+        if (Events)
+            Events->Changed(control.Id);
     }
 }
 
-void TAlsaCard::Lose() {
-    const bool anyControl = !FControls.empty();
-    const DWORD first = anyControl ? FControls.front().Id : 0;
-    Unload();
-    // One notification, so the applet learns of the loss once: its read of the control fails.
-    if (anyControl)
-        FNotices.Notify(first);
-    if (!FRetry) {
-        FRetry = FApplication.CreateTimer();
-        FRetry->OnTimer = [this] {
-            TryReopen();
-        };
-    }
-    FRetry->SetInterval(FirstRetry);
-    FRetry->SetEnabled(true);
-}
-
-void TAlsaCard::TryReopen() {
-    if (Load() == MMSYSERR_NOERROR) {
-        FRetry->SetEnabled(false);
-        // Everything may have changed while the device was away.
-        for (const TControl& control : FControls)
-            FNotices.Notify(control.Id);
-        return;
-    }
-    FRetry->SetInterval(std::min(FRetry->Interval() * 2, LastRetry));
-}
-
-unsigned TAlsaCard::RetryDelay() const {
-    return FRetry && FRetry->Enabled() ? FRetry->Interval() : 0;
-}
-
-const TAlsaCard::TControl* TAlsaCard::FindControl(DWORD id) const {
+const TAlsaBackend::TControl* TAlsaBackend::FindControl(DWORD id) const {
     for (const TControl& control : FControls)
         if (control.Id == id)
             return &control;
     return nullptr;
 }
 
-DWORD TAlsaCard::Channels(snd_mixer_elem_t* element) const {
-    if (!element || A.selem_is_playback_mono(element))
-        return 1;
-    DWORD channels = 0;
-    for (int c = SND_MIXER_SCHN_FRONT_LEFT; c <= SND_MIXER_SCHN_LAST; ++c)
-        if (A.selem_has_playback_channel(element, static_cast<snd_mixer_selem_channel_id_t>(c)))
-            ++channels;
-    return std::max<DWORD>(channels, 1);
-}
-
-DWORD TAlsaCard::LineChannels(bool source) const {
-    return source ? (FSynth ? Channels(FSynth) : 2) : Channels(FMaster);
-}
-
-int TAlsaCard::ReadValue(const TControl& control, int channel, std::int32_t& value) const {
+int TAlsaBackend::ReadValue(const TControl& control, snd_mixer_selem_channel_id_t c,
+                            DWORD& value) const {
     snd_mixer_elem_t* e = control.Element;
-    const auto c = static_cast<snd_mixer_selem_channel_id_t>(channel);
     int error = 0;
     if (control.Switch) {
         int on = 1;
@@ -311,7 +345,7 @@ int TAlsaCard::ReadValue(const TControl& control, int channel, std::int32_t& val
         long db = minDb;
         if ((error = A.selem_get_playback_dB(e, c, &db)) < 0)
             return error;
-        value = static_cast<std::int32_t>(
+        value = static_cast<DWORD>(
             std::lround(Full * PerceivedFromDecibels(db / 100.0, minDb / 100.0, maxDb / 100.0)));
         return 0;
     }
@@ -319,186 +353,55 @@ int TAlsaCard::ReadValue(const TControl& control, int channel, std::int32_t& val
     if ((error = A.selem_get_playback_volume_range(e, &min, &max)) < 0 ||
         (error = A.selem_get_playback_volume(e, c, &raw)) < 0)
         return error;
-    value =
-        max <= min
-            ? 0
-            : static_cast<std::int32_t>(std::lround(double(raw - min) * Full / double(max - min)));
+    value = max <= min
+                ? 0
+                : static_cast<DWORD>(std::lround(double(raw - min) * Full / double(max - min)));
     return 0;
 }
 
-int TAlsaCard::WriteValue(const TControl& control, int channel, std::int32_t value) {
+int TAlsaBackend::WriteValue(const TControl& control, const snd_mixer_selem_channel_id_t* c,
+                             DWORD value) {
+    // No channel: every channel at once, so the device changes once.
     snd_mixer_elem_t* e = control.Element;
-    const auto c = static_cast<snd_mixer_selem_channel_id_t>(channel);
+    if (control.Switch) // a switch is one value for the element
+        return A.selem_set_playback_switch_all(e, value ? 0 : 1);
     long min = 0, max = 0, minDb = 0, maxDb = 0;
     if (const int error = A.selem_get_playback_volume_range(e, &min, &max); error < 0)
         return error;
     if (value > 0 && A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
         const long db = std::lround(
             100 * DecibelsFromPerceived(value / double(Full), minDb / 100.0, maxDb / 100.0));
-        return channel == AllChannels ? A.selem_set_playback_dB_all(e, db, 1)
-                                      : A.selem_set_playback_dB(e, c, db, 1);
+        return c ? A.selem_set_playback_dB(e, *c, db, 1) : A.selem_set_playback_dB_all(e, db, 1);
     }
     const long raw = min + std::lround(double(value) * (max - min) / Full);
-    return channel == AllChannels ? A.selem_set_playback_volume_all(e, raw)
-                                  : A.selem_set_playback_volume(e, c, raw);
+    return c ? A.selem_set_playback_volume(e, *c, raw) : A.selem_set_playback_volume_all(e, raw);
 }
 
-int TAlsaCard::WriteAll(const TControl& control, std::int32_t value) {
-    if (control.Switch)
-        return A.selem_set_playback_switch_all(control.Element, value ? 0 : 1);
-    // One operation for every channel, so the device changes once.
-    return WriteValue(control, AllChannels, value);
-}
-
-UINT TAlsaCard::WaveOutGetNumDevs() {
-    if (FMixer)
-        return 1;
-    // A device counts when it answers and has something to turn up or down.
-    // The device stays open for the activation that follows, so the start opens it once.
-    if (Load() == MMSYSERR_NOERROR)
-        return 1;
-    // The box says there is no sound card; this says which device failed and why.
-    FWarnings << "kestrelwave: the ALSA device \"" << FDevice
-              << "\" cannot be opened: " << A.strerror(FLoadError) << std::endl;
-    return 0;
-}
-
-MMRESULT TAlsaCard::Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR, DWORD fdwOpen) {
-    ui::HWND window = nullptr;
-    if (const MMRESULT result = CheckOpen(phmx, uMxId, dwCallback, fdwOpen, window))
-        return result;
-    if (!FMixer) {
-        const MMRESULT result = Load();
-        if (result != MMSYSERR_NOERROR)
-            return result;
-    }
-    *phmx = FNotices.Open(window);
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TAlsaCard::Close(HMIXER hmx) {
-    if (!FNotices.Close(hmx))
-        return MMSYSERR_INVALHANDLE;
-    if (FNotices.Empty()) {
-        Unload();
-        FRetry.reset();
-    }
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TAlsaCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcaps) {
-    if (uMxId != 0 && !FNotices.Known(reinterpret_cast<HMIXEROBJ>(uMxId)))
-        return MMSYSERR_BADDEVICEID;
-    return FillCaps(pmxcaps, cbmxcaps, FProductName);
-}
-
-MMRESULT TAlsaCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInfo) {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!pmxl || pmxl->cbStruct != sizeof(MIXERLINEA))
-        return MMSYSERR_INVALPARAM;
-    if (!FMixer)
+MMRESULT TAlsaBackend::Read(DWORD controlId, std::vector<DWORD>& values) {
+    const TControl* control = FMixer ? FindControl(controlId) : nullptr;
+    if (!control)
         return MMSYSERR_NODRIVER;
-    bool source = false;
-    if (const MMRESULT result = QueriedLine(*pmxl, fdwInfo, source))
-        return result;
-    FillLine(*pmxl, source, LineChannels(source),
-             static_cast<DWORD>(std::count_if(
-                 FControls.begin(), FControls.end(),
-                 [source](const TControl& c) { return OnSynthesizerLine(c.Id) == source; })),
-             FProductName);
-    return MMSYSERR_NOERROR;
+    return ResultOfAlsaError(ReadAll(*control, values));
 }
 
-MMRESULT TAlsaCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
-                                    DWORD fdwControls) {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!ControlQueryFits(pmxlc))
-        return MMSYSERR_INVALPARAM;
-    if (!FMixer)
+MMRESULT TAlsaBackend::Write(DWORD controlId, const std::vector<DWORD>& values) {
+    const TControl* control = FMixer ? FindControl(controlId) : nullptr;
+    if (!control || values.empty())
         return MMSYSERR_NODRIVER;
-    if ((fdwControls & MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_GETLINECONTROLSF_ONEBYTYPE)
-        return MMSYSERR_NOTSUPPORTED;
-    if (pmxlc->dwLineID != SpeakersLine && pmxlc->dwLineID != SynthesizerLine)
-        return MIXERR_INVALLINE;
-    const bool source = pmxlc->dwLineID == SynthesizerLine;
-    for (const TControl& control : FControls) {
-        const bool onSource = OnSynthesizerLine(control.Id);
-        if (onSource != source || control.Type != pmxlc->dwControlType)
-            continue;
-        MIXERCONTROLA& record = pmxlc->pamxctrl[0];
-        std::memset(&record, 0, sizeof(record));
-        record.cbStruct = sizeof(MIXERCONTROLA);
-        record.dwControlID = control.Id;
-        record.dwControlType = control.Type;
-        record.fdwControl = control.Uniform ? MIXERCONTROL_CONTROLF_UNIFORM : 0;
-        const char* name = A.selem_get_name(control.Element);
-        std::strncpy(record.szShortName, name, MIXER_SHORT_NAME_CHARS - 1);
-        std::strncpy(record.szName, name, MIXER_LONG_NAME_CHARS - 1);
-        record.Bounds.lMinimum = 0;
-        record.Bounds.lMaximum = control.Switch ? 1 : Full;
-        record.Metrics.cSteps = static_cast<DWORD>(record.Bounds.lMaximum);
-        return MMSYSERR_NOERROR;
-    }
-    return MIXERR_INVALCONTROL;
-}
-
-MMRESULT TAlsaCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd,
-                                 const TControl*& control) const {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!DetailsFit(pmxcd))
-        return MMSYSERR_INVALPARAM;
-    if (!FMixer)
-        return MMSYSERR_NODRIVER;
-    control = FindControl(pmxcd->dwControlID);
-    return control ? MMSYSERR_NOERROR : MIXERR_INVALCONTROL;
-}
-
-MMRESULT TAlsaCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
-    const TControl* control = nullptr;
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, control))
-        return result;
-    auto* values = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
-    const DWORD channels = Channels(control->Element);
-    for (DWORD c = 0; c < pmxcd->cChannels; ++c) {
-        std::int32_t value = 0;
-        if (const int error =
-                ReadValue(*control, static_cast<int>(std::min(c, channels - 1)), value);
-            error < 0)
-            return ResultOfAlsaError(error);
-        values[c].dwValue = static_cast<DWORD>(value);
-    }
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TAlsaCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
-    const TControl* control = nullptr;
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd, control))
-        return result;
-    const auto* values = static_cast<const MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
-    const std::int32_t max = control->Switch ? 1 : Full;
-    for (DWORD c = 0; c < pmxcd->cChannels; ++c)
-        if (values[c].dwValue > static_cast<DWORD>(max))
-            return MIXERR_INVALVALUE;
+    const bool equal =
+        std::all_of(values.begin(), values.end(), [&](DWORD value) { return value == values[0]; });
     int result = 0;
-    const bool equal = std::all_of(values, values + pmxcd->cChannels,
-                                   [&](const auto& v) { return v.dwValue == values[0].dwValue; });
-    if (pmxcd->cChannels == 1 || control->Uniform || equal) {
-        result = WriteAll(*control, static_cast<std::int32_t>(values[0].dwValue));
-    } else {
-        const DWORD channels = std::min<DWORD>(pmxcd->cChannels, Channels(control->Element));
-        for (DWORD c = 0; c < channels && result >= 0; ++c)
-            result = WriteValue(*control, static_cast<int>(c),
-                                static_cast<std::int32_t>(values[c].dwValue));
-    }
+    if (control->Uniform || equal)
+        result = WriteValue(*control, nullptr, values[0]);
+    else
+        for (std::size_t c = 0; c < values.size() && c < control->Channels.size() && result >= 0;
+             ++c)
+            result = WriteValue(*control, &control->Channels[c], values[c]);
     if (result < 0)
         return ResultOfAlsaError(result);
-    // The device echoes neither this client's own writes nor writes that change nothing, and
-    // every handle is owed a notification of each write; its echo, if any, then changes nothing.
+    // The device echoes neither this client's own writes nor writes that change nothing: what
+    // was written is what was last seen, so an echo changes nothing.
     Remember(*control);
-    FNotices.Notify(control->Id);
     return MMSYSERR_NOERROR;
 }
 

@@ -1,14 +1,13 @@
-// The sound server driver: a context on the application's loop, the sink kept as the server last
-// reported it (reads answer from it at once), change events turned into notifications of the
-// controls whose values changed, and a lost server or sink reported once and reconnected with a
-// growing delay.
+// The sound server backend: a context on the application's loop, the sink kept as the server
+// last reported it (reads answer from it at once), change events turned into the controls whose
+// values changed, a switch of the default sink or of the sink's channels reported as a new
+// layout, and a lost server or sink reported once.
 #include "platform/winmm/pulse/PulseCard.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
-#include <ostream>
+#include <map>
 #include <pulse/error.h>
 #include <pulse/volume.h>
 
@@ -16,12 +15,9 @@ namespace winmm {
 namespace {
 
 constexpr DWORD Full = 65535;
-constexpr unsigned FirstRetry = 500;
-constexpr unsigned LastRetry = 16000;
-constexpr int ConnectTimeout = 2000;
 
-TPulseCard& Card(void* userdata) {
-    return *static_cast<TPulseCard*>(userdata);
+TPulseBackend& Backend(void* userdata) {
+    return *static_cast<TPulseBackend*>(userdata);
 }
 
 // Operations answer through their callbacks; the handle itself is not kept.
@@ -44,32 +40,84 @@ pa_volume_t PulseVolumeFromMixer(DWORD value) {
         std::lround(double(std::min(value, Full)) * PA_VOLUME_NORM / Full));
 }
 
-TPulseCard::TPulseCard(ui::IApplication& application, std::string sink, std::ostream& warnings)
-    : FApplication(application), FChosen(std::move(sink)), FWarnings(warnings), FLoop(application),
-      FNotices(application) {}
+TChannelPosition PositionOfPulseChannel(pa_channel_position_t position) {
+    switch (position) {
+    case PA_CHANNEL_POSITION_MONO:
+        return TChannelPosition::Mono;
+    case PA_CHANNEL_POSITION_FRONT_LEFT:
+        return TChannelPosition::FrontLeft;
+    case PA_CHANNEL_POSITION_FRONT_RIGHT:
+        return TChannelPosition::FrontRight;
+    case PA_CHANNEL_POSITION_FRONT_CENTER:
+        return TChannelPosition::FrontCenter;
+    case PA_CHANNEL_POSITION_LFE:
+        return TChannelPosition::Lfe;
+    case PA_CHANNEL_POSITION_REAR_LEFT:
+        return TChannelPosition::RearLeft;
+    case PA_CHANNEL_POSITION_REAR_RIGHT:
+        return TChannelPosition::RearRight;
+    case PA_CHANNEL_POSITION_REAR_CENTER:
+        return TChannelPosition::RearCenter;
+    case PA_CHANNEL_POSITION_SIDE_LEFT:
+        return TChannelPosition::SideLeft;
+    case PA_CHANNEL_POSITION_SIDE_RIGHT:
+        return TChannelPosition::SideRight;
+    case PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER:
+        return TChannelPosition::FrontLeftOfCenter;
+    case PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER:
+        return TChannelPosition::FrontRightOfCenter;
+    case PA_CHANNEL_POSITION_TOP_FRONT_LEFT:
+    case PA_CHANNEL_POSITION_TOP_REAR_LEFT:
+        return TChannelPosition::TopLeft;
+    case PA_CHANNEL_POSITION_TOP_FRONT_RIGHT:
+    case PA_CHANNEL_POSITION_TOP_REAR_RIGHT:
+        return TChannelPosition::TopRight;
+    case PA_CHANNEL_POSITION_TOP_CENTER:
+    case PA_CHANNEL_POSITION_TOP_FRONT_CENTER:
+    case PA_CHANNEL_POSITION_TOP_REAR_CENTER:
+        return TChannelPosition::TopCenter;
+    default:
+        return TChannelPosition::Aux;
+    }
+}
 
-TPulseCard::~TPulseCard() {
+std::vector<std::string> SinkCaptions(const std::vector<TPulseSinkName>& sinks) {
+    std::map<std::string, int> uses;
+    for (const TPulseSinkName& sink : sinks)
+        ++uses[sink.Description];
+    std::vector<std::string> captions;
+    for (const TPulseSinkName& sink : sinks)
+        captions.push_back(uses[sink.Description] > 1 ? sink.Description + " (" + sink.Name + ")"
+                                                      : sink.Description);
+    return captions;
+}
+
+TPulseBackend::TPulseBackend(ui::IApplication& application, std::string sink)
+    : FChosen(std::move(sink)), FLoop(application) {}
+
+TPulseBackend::~TPulseBackend() {
     Release();
 }
 
-void TPulseCard::Detach() {
+void TPulseBackend::Drop() {
     if (!FContext)
         return;
     pa_context_set_state_callback(FContext, nullptr, nullptr);
     pa_context_set_subscribe_callback(FContext, nullptr, nullptr);
-}
-
-void TPulseCard::Release() {
-    if (!FContext)
-        return;
-    // No callback may reach this card once the context is let go.
-    Detach();
+    // Disconnecting cancels every operation in flight, so no answer of this context comes.
     pa_context_disconnect(FContext);
-    pa_context_unref(FContext);
+    FDropped.push_back(FContext);
     FContext = nullptr;
 }
 
-void TPulseCard::Start() {
+void TPulseBackend::Release() {
+    Drop();
+    for (pa_context* context : FDropped)
+        pa_context_unref(context);
+    FDropped.clear();
+}
+
+void TPulseBackend::Start() {
     Release();
     FState = stConnecting;
     FWrites = 0;
@@ -85,7 +133,7 @@ void TPulseCard::Start() {
         Failed(pa_context_errno(FContext));
 }
 
-void TPulseCard::WaitWhileConnecting(int milliseconds) {
+void TPulseBackend::WaitWhileConnecting(int milliseconds) {
     const auto deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (FState == stConnecting) {
@@ -99,37 +147,57 @@ void TPulseCard::WaitWhileConnecting(int milliseconds) {
     }
 }
 
-bool TPulseCard::Connect(int milliseconds) {
-    // After a loss the retry timer makes the attempts, on its own schedule.
-    if (FState == stFailed && FWasReady)
-        return false;
+TBackendOpen TPulseBackend::Open(int milliseconds) {
     if (FState != stReady && FState != stConnecting)
         Start();
-    WaitWhileConnecting(milliseconds);
-    return FState == stReady;
+    if (FState == stConnecting && milliseconds > 0) {
+        FAnnounce = false;
+        WaitWhileConnecting(milliseconds);
+    }
+    if (FState == stConnecting) {
+        FAnnounce = true;
+        return TBackendOpen::Pending;
+    }
+    return FState == stReady ? TBackendOpen::Ready : TBackendOpen::Failed;
 }
 
-void TPulseCard::OnState(pa_context* context, void* userdata) {
-    TPulseCard& card = Card(userdata);
+void TPulseBackend::Close() {
+    Release();
+    FState = stIdle;
+    FAnnounce = false;
+    FSink = {};
+    FWaiting = {};
+}
+
+std::string TPulseBackend::Unavailable() const {
+    if (FChosen.empty())
+        return std::string("the sound server cannot be reached: ") + pa_strerror(FError);
+    return "the sound server's sink \"" + FChosen + "\" cannot be opened: " + pa_strerror(FError);
+}
+
+void TPulseBackend::OnState(pa_context* context, void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (!backend.Current(context))
+        return;
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        pa_context_set_subscribe_callback(context, &OnEvent, &card);
+        pa_context_set_subscribe_callback(context, &OnEvent, &backend);
         Sent(pa_context_subscribe(context,
                                   static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
                                                                       PA_SUBSCRIPTION_MASK_SERVER),
                                   nullptr, nullptr));
-        card.LoadSink();
+        backend.LoadSink();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
-        card.Failed(pa_context_errno(context));
+        backend.Failed(pa_context_errno(context));
         break;
     default:
         break;
     }
 }
 
-void TPulseCard::LoadSink() {
+void TPulseBackend::LoadSink() {
     if (!FChosen.empty()) {
         if (!Sent(pa_context_get_sink_info_by_name(FContext, FChosen.c_str(), &OnSinkLoaded, this)))
             Failed(pa_context_errno(FContext));
@@ -139,73 +207,120 @@ void TPulseCard::LoadSink() {
         Failed(pa_context_errno(FContext));
 }
 
-void TPulseCard::OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata) {
-    TPulseCard& card = Card(userdata);
+void TPulseBackend::OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (!backend.Current(context))
+        return;
     const char* name = info && info->default_sink_name ? info->default_sink_name : "";
     if (!*name) {
-        card.Failed(PA_ERR_NOENTITY);
+        // While the followed sink is replaced the server may name none for a moment.
+        if (backend.FState != stReady)
+            backend.Failed(PA_ERR_NOENTITY);
         return;
     }
     // A change of the default to the sink in use changes nothing.
-    if (card.FState == stReady && card.FSink.Index != PA_INVALID_INDEX && card.FSink.Name == name)
+    if (backend.FState == stReady && backend.FSink.Index != PA_INVALID_INDEX &&
+        backend.FSink.Name == name)
         return;
-    if (!Sent(pa_context_get_sink_info_by_name(context, name, &OnSinkLoaded, &card)))
-        card.Failed(pa_context_errno(context));
+    if (!Sent(pa_context_get_sink_info_by_name(context, name, &OnSinkLoaded, &backend)))
+        backend.Failed(pa_context_errno(context));
 }
 
-void TPulseCard::OnSinkLoaded(pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-    TPulseCard& card = Card(userdata);
+void TPulseBackend::OnSinkLoaded(pa_context* context, const pa_sink_info* info, int eol,
+                                 void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (!backend.Current(context))
+        return;
     if (eol < 0) {
-        card.Failed(PA_ERR_NOENTITY);
+        // The default named a moment ago may be gone already; the next server event names
+        // the one after it.
+        if (backend.FState != stReady || !backend.FChosen.empty())
+            backend.Failed(PA_ERR_NOENTITY);
         return;
     }
     if (info)
-        card.Take(*info);
+        backend.Take(*info);
 }
 
-void TPulseCard::Take(const pa_sink_info& info) {
-    const bool switched = FState == stReady || FWasReady;
+void TPulseBackend::MakeLayout() {
+    TDeviceLine speakers{MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "Master", {}, {}, {}};
+    for (unsigned c = 0; c < FSink.Map.channels; ++c)
+        speakers.Channels.push_back(PositionOfPulseChannel(FSink.Map.map[c]));
+    if (speakers.Channels.empty())
+        speakers.Channels.push_back(TChannelPosition::Mono);
+    speakers.Controls = {{pcVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, false, 0, Full, "Volume"},
+                         {pcMute, MIXERCONTROL_CONTROLTYPE_MUTE, true, 0, 1, "Mute"}};
+    speakers.Sources.push_back({MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER,
+                                "Synth",
+                                {TChannelPosition::FrontLeft, TChannelPosition::FrontRight},
+                                {},
+                                {}});
+    FLayout = {};
+    FLayout.ProductName = FSink.Description;
+    FLayout.Destinations.push_back(std::move(speakers));
+}
+
+void TPulseBackend::Take(const pa_sink_info& info) {
+    const bool switched = FState == stReady;
     FSink.Index = info.index;
     FSink.Name = info.name ? info.name : "";
     FSink.Description = info.description && *info.description ? info.description : FSink.Name;
+    FSink.Map = info.channel_map;
     FSink.Volume = info.volume;
     FSink.Mute = info.mute != 0;
     FState = stReady;
-    FWasReady = false;
-    if (FRetry)
-        FRetry->SetEnabled(false);
-    // Another sink, or the same after a loss: anything may differ from what was shown.
-    if (switched) {
-        FNotices.Notify(pcVolume);
-        FNotices.Notify(pcMute);
+    MakeLayout();
+    SendWaiting();
+    // Another sink, or the end of an open that was answered Pending: it is read again whole.
+    if ((switched || FAnnounce) && Events) {
+        FAnnounce = false;
+        Events->Reshaped();
     }
+    FAnnounce = false;
 }
 
-void TPulseCard::OnEvent(pa_context* context, pa_subscription_event_type_t type,
-                         std::uint32_t index, void* userdata) {
-    TPulseCard& card = Card(userdata);
+void TPulseBackend::SendWaiting() {
+    // The level chosen while no sink was there goes to the new one, with its own balance.
+    if (FWaiting.Volume) {
+        pa_cvolume_scale(&FSink.Volume, FWaiting.Loudest);
+        if (Sent(pa_context_set_sink_volume_by_index(FContext, FSink.Index, &FSink.Volume,
+                                                     &OnWritten, this)))
+            ++FWrites;
+    }
+    if (FWaiting.Mute) {
+        FSink.Mute = FWaiting.Muted;
+        if (Sent(pa_context_set_sink_mute_by_index(FContext, FSink.Index, FSink.Mute, &OnWritten,
+                                                   this)))
+            ++FWrites;
+    }
+    FWaiting = {};
+}
+
+void TPulseBackend::OnEvent(pa_context* context, pa_subscription_event_type_t type,
+                            std::uint32_t index, void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
     const unsigned facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
     const unsigned kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-    if (card.FState != stReady)
+    if (!backend.Current(context) || backend.FState != stReady)
         return;
-    if (facility == PA_SUBSCRIPTION_EVENT_SERVER && card.FChosen.empty()) {
-        if (!Sent(pa_context_get_server_info(context, &OnServerInfo, &card)))
-            card.Failed(pa_context_errno(context));
+    if (facility == PA_SUBSCRIPTION_EVENT_SERVER && backend.FChosen.empty()) {
+        if (!Sent(pa_context_get_server_info(context, &OnServerInfo, &backend)))
+            backend.Failed(pa_context_errno(context));
         return;
     }
-    if (facility != PA_SUBSCRIPTION_EVENT_SINK || index != card.FSink.Index)
+    if (facility != PA_SUBSCRIPTION_EVENT_SINK || index != backend.FSink.Index)
         return;
     if (kind == PA_SUBSCRIPTION_EVENT_CHANGE) {
-        card.Refresh();
+        backend.Refresh();
     } else if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
-        card.FSink.Index = PA_INVALID_INDEX;
+        backend.FSink.Index = PA_INVALID_INDEX;
         // The server names a new default, which a server event brings; a chosen sink is lost.
-        if (!card.FChosen.empty())
-            card.Failed(PA_ERR_NOENTITY);
+        if (!backend.FChosen.empty())
+            backend.Failed(PA_ERR_NOENTITY);
     }
 }
 
-void TPulseCard::Refresh() {
+void TPulseBackend::Refresh() {
     // One question at a time, and none while own writes are under way: an answer to it would
     // show a value older than the one written. A change meanwhile asks again afterwards.
     if (FQuerying || FWrites > 0) {
@@ -217,50 +332,65 @@ void TPulseCard::Refresh() {
         Sent(pa_context_get_sink_info_by_index(FContext, FSink.Index, &OnSinkRefreshed, this));
 }
 
-void TPulseCard::OnSinkRefreshed(pa_context*, const pa_sink_info* info, int, void* userdata) {
-    TPulseCard& card = Card(userdata);
+void TPulseBackend::OnSinkRefreshed(pa_context* context, const pa_sink_info* info, int,
+                                    void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (!backend.Current(context))
+        return;
     if (info) {
-        if (card.FWrites > 0)
-            card.FDirty = true;
-        else if (info->index == card.FSink.Index)
-            card.Apply(*info);
+        if (backend.FWrites > 0)
+            backend.FDirty = true;
+        else if (info->index == backend.FSink.Index)
+            backend.Apply(*info);
         return;
     }
-    card.FQuerying = false;
-    if (card.FDirty)
-        card.Refresh();
+    backend.FQuerying = false;
+    if (backend.FDirty)
+        backend.Refresh();
 }
 
-void TPulseCard::Apply(const pa_sink_info& info) {
+void TPulseBackend::Apply(const pa_sink_info& info) {
+    // Other channels: the device is read again whole.
+    if (!pa_channel_map_equal(&info.channel_map, &FSink.Map)) {
+        FSink.Map = info.channel_map;
+        FSink.Volume = info.volume;
+        FSink.Mute = info.mute != 0;
+        MakeLayout();
+        if (Events)
+            Events->Reshaped();
+        return;
+    }
     // The server reports a sink for any change of it: only controls whose values changed
-    // are notified.
-    bool volumeChanged = info.volume.channels != FSink.Volume.channels;
+    // are reported.
+    bool volumeChanged = false;
     for (unsigned c = 0; !volumeChanged && c < info.volume.channels; ++c)
         volumeChanged = MixerFromPulseVolume(info.volume.values[c]) !=
                         MixerFromPulseVolume(FSink.Volume.values[c]);
     const bool muteChanged = (info.mute != 0) != FSink.Mute;
     FSink.Volume = info.volume;
     FSink.Mute = info.mute != 0;
-    if (volumeChanged)
-        FNotices.Notify(pcVolume);
-    if (muteChanged)
-        FNotices.Notify(pcMute);
+    if (volumeChanged && Events)
+        Events->Changed(pcVolume);
+    if (muteChanged && Events)
+        Events->Changed(pcMute);
 }
 
-void TPulseCard::OnWritten(pa_context*, int success, void* userdata) {
-    Card(userdata).Written(success != 0);
+void TPulseBackend::OnWritten(pa_context* context, int success, void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (backend.Current(context))
+        backend.Written(success != 0);
 }
 
-void TPulseCard::Written(bool success) {
+void TPulseBackend::Written(bool success) {
     FWrites = std::max(FWrites - 1, 0);
     // A refused write leaves the sink as it was: the next answer shows what it is.
     if (!success)
         FDirty = true;
-    if (FWrites == 0 && FDirty && FState == stReady)
+    if (FWrites == 0 && FDirty && FState == stReady && FSink.Index != PA_INVALID_INDEX)
         Refresh();
 }
 
-void TPulseCard::Failed(int error) {
+void TPulseBackend::Failed(int error) {
     // A connection that fails at once says so twice: through its state and its result.
     if (FState == stFailed)
         return;
@@ -268,42 +398,71 @@ void TPulseCard::Failed(int error) {
     const bool wasReady = FState == stReady;
     FState = stFailed;
     FSink.Index = PA_INVALID_INDEX;
-    Detach();
-    if (wasReady)
-        Lose();
-    else if (FWasReady && FRetry) {
-        FRetry->SetInterval(std::min(FRetry->Interval() * 2, LastRetry));
-        FRetry->SetEnabled(true);
+    Drop();
+    if ((wasReady || FAnnounce) && Events) {
+        FAnnounce = false;
+        Events->Lost();
     }
 }
 
-void TPulseCard::Lose() {
-    // One notification, so the applet learns of the loss once: its read of the control fails.
-    FNotices.Notify(pcVolume);
-    FWasReady = true;
-    if (!FRetry) {
-        FRetry = FApplication.CreateTimer();
-        FRetry->OnTimer = [this] {
-            TryReconnect();
-        };
+MMRESULT TPulseBackend::Read(DWORD controlId, std::vector<DWORD>& values) {
+    if (FState != stReady)
+        return MMSYSERR_NODRIVER;
+    if (controlId == pcMute) {
+        values.assign(1, FSink.Mute ? 1 : 0);
+        return MMSYSERR_NOERROR;
     }
-    FRetry->SetInterval(FirstRetry);
-    FRetry->SetEnabled(true);
+    values.resize(std::max<unsigned>(FSink.Volume.channels, 1));
+    for (unsigned c = 0; c < FSink.Volume.channels; ++c)
+        values[c] = MixerFromPulseVolume(FSink.Volume.values[c]);
+    return MMSYSERR_NOERROR;
 }
 
-void TPulseCard::TryReconnect() {
-    // The attempt runs on the loop; its failure sets the next, longer delay.
-    FRetry->SetEnabled(false);
-    Start();
+MMRESULT TPulseBackend::Write(DWORD controlId, const std::vector<DWORD>& values) {
+    if (FState != stReady || values.empty())
+        return MMSYSERR_NODRIVER;
+    const bool mute = controlId == pcMute;
+    if (FSink.Index == PA_INVALID_INDEX) {
+        // The followed default sink went; the server names the next one in a moment.
+        if (mute) {
+            FWaiting.Mute = true;
+            FWaiting.Muted = values[0] != 0;
+        } else {
+            FWaiting.Volume = true;
+            FWaiting.Loudest =
+                PulseVolumeFromMixer(*std::max_element(values.begin(), values.end()));
+        }
+        return MMSYSERR_NOERROR;
+    }
+    bool sent = false;
+    if (mute) {
+        sent = Sent(pa_context_set_sink_mute_by_index(FContext, FSink.Index, values[0] != 0,
+                                                      &OnWritten, this));
+        if (sent)
+            FSink.Mute = values[0] != 0;
+    } else {
+        pa_cvolume volume = FSink.Volume;
+        if (values.size() == 1)
+            pa_cvolume_set(&volume, volume.channels, PulseVolumeFromMixer(values[0]));
+        else if (values.size() != volume.channels)
+            return MMSYSERR_INVALPARAM;
+        else
+            for (unsigned c = 0; c < volume.channels; ++c)
+                volume.values[c] = PulseVolumeFromMixer(values[c]);
+        sent = Sent(
+            pa_context_set_sink_volume_by_index(FContext, FSink.Index, &volume, &OnWritten, this));
+        if (sent)
+            FSink.Volume = volume;
+    }
+    if (!sent)
+        return MMSYSERR_ERROR;
+    ++FWrites;
+    return MMSYSERR_NOERROR;
 }
 
-unsigned TPulseCard::RetryDelay() const {
-    return FRetry && FRetry->Enabled() ? FRetry->Interval() : 0;
-}
-
-std::vector<TPulseSinkName> TPulseCard::Sinks(int milliseconds) {
+std::vector<TPulseSinkName> TPulseBackend::Sinks(int milliseconds) {
     std::vector<TPulseSinkName> sinks;
-    if (!Connect(milliseconds))
+    if (Open(milliseconds) != TBackendOpen::Ready)
         return sinks;
     struct TListing {
         std::vector<TPulseSinkName>& Sinks;
@@ -314,8 +473,9 @@ std::vector<TPulseSinkName> TPulseCard::Sinks(int milliseconds) {
         if (eol != 0)
             listing.Done = true;
         else if (info && info->name)
-            listing.Sinks.push_back(
-                {info->name, info->description ? info->description : info->name});
+            listing.Sinks.push_back({info->name, info->description && *info->description
+                                                     ? info->description
+                                                     : info->name});
     };
     pa_operation* operation = pa_context_get_sink_info_list(FContext, add, &listing);
     if (!operation)
@@ -325,160 +485,10 @@ std::vector<TPulseSinkName> TPulseCard::Sinks(int milliseconds) {
     while (!listing.Done && FState == stReady && std::chrono::steady_clock::now() < deadline)
         FLoop.Iterate(50);
     // An answer that comes later must not reach the listing, which is gone by then.
-    pa_operation_cancel(operation);
+    if (FContext)
+        pa_operation_cancel(operation);
     pa_operation_unref(operation);
     return sinks;
-}
-
-UINT TPulseCard::WaveOutGetNumDevs() {
-    if (Connect(ConnectTimeout))
-        return 1;
-    if (FChosen.empty())
-        FWarnings << "kestrelwave: the sound server cannot be reached: " << pa_strerror(FError)
-                  << std::endl;
-    else
-        FWarnings << "kestrelwave: the sound server's sink \"" << FChosen
-                  << "\" cannot be opened: " << pa_strerror(FError) << std::endl;
-    return 0;
-}
-
-MMRESULT TPulseCard::Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR,
-                          DWORD fdwOpen) {
-    ui::HWND window = nullptr;
-    if (const MMRESULT result = CheckOpen(phmx, uMxId, dwCallback, fdwOpen, window))
-        return result;
-    if (!Connect(ConnectTimeout))
-        return MMSYSERR_NODRIVER;
-    *phmx = FNotices.Open(window);
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::Close(HMIXER hmx) {
-    if (!FNotices.Close(hmx))
-        return MMSYSERR_INVALHANDLE;
-    if (FNotices.Empty()) {
-        Release();
-        FState = stIdle;
-        FWasReady = false;
-        FRetry.reset();
-    }
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::GetDevCaps(UINT_PTR uMxId, MIXERCAPSA* pmxcaps, UINT cbmxcaps) {
-    if (uMxId != 0 && !FNotices.Known(reinterpret_cast<HMIXEROBJ>(uMxId)))
-        return MMSYSERR_BADDEVICEID;
-    return FillCaps(pmxcaps, cbmxcaps, FSink.Description);
-}
-
-MMRESULT TPulseCard::GetLineInfo(HMIXEROBJ hmxobj, MIXERLINEA* pmxl, DWORD fdwInfo) {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!pmxl || pmxl->cbStruct != sizeof(MIXERLINEA))
-        return MMSYSERR_INVALPARAM;
-    if (FState != stReady)
-        return MMSYSERR_NODRIVER;
-    bool source = false;
-    if (const MMRESULT result = QueriedLine(*pmxl, fdwInfo, source))
-        return result;
-    FillLine(*pmxl, source, source ? 2 : std::max<DWORD>(FSink.Volume.channels, 1), source ? 0 : 2,
-             FSink.Description);
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::GetLineControls(HMIXEROBJ hmxobj, MIXERLINECONTROLSA* pmxlc,
-                                     DWORD fdwControls) {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!ControlQueryFits(pmxlc))
-        return MMSYSERR_INVALPARAM;
-    if (FState != stReady)
-        return MMSYSERR_NODRIVER;
-    if ((fdwControls & MIXER_GETLINECONTROLSF_QUERYMASK) != MIXER_GETLINECONTROLSF_ONEBYTYPE)
-        return MMSYSERR_NOTSUPPORTED;
-    if (pmxlc->dwLineID != SpeakersLine && pmxlc->dwLineID != SynthesizerLine)
-        return MIXERR_INVALLINE;
-    const bool volume = pmxlc->dwControlType == MIXERCONTROL_CONTROLTYPE_VOLUME;
-    if (pmxlc->dwLineID == SynthesizerLine ||
-        (!volume && pmxlc->dwControlType != MIXERCONTROL_CONTROLTYPE_MUTE))
-        return MIXERR_INVALCONTROL;
-    MIXERCONTROLA& record = pmxlc->pamxctrl[0];
-    std::memset(&record, 0, sizeof(record));
-    record.cbStruct = sizeof(MIXERCONTROLA);
-    record.dwControlID = volume ? pcVolume : pcMute;
-    record.dwControlType = pmxlc->dwControlType;
-    record.fdwControl = volume ? 0 : MIXERCONTROL_CONTROLF_UNIFORM;
-    const char* name = volume ? "Volume" : "Mute";
-    std::strncpy(record.szShortName, name, MIXER_SHORT_NAME_CHARS - 1);
-    std::strncpy(record.szName, name, MIXER_LONG_NAME_CHARS - 1);
-    record.Bounds.lMinimum = 0;
-    record.Bounds.lMaximum = volume ? Full : 1;
-    record.Metrics.cSteps = static_cast<DWORD>(record.Bounds.lMaximum);
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::CheckDetails(HMIXEROBJ hmxobj, const MIXERCONTROLDETAILS* pmxcd) const {
-    if (!FNotices.Known(hmxobj))
-        return MMSYSERR_INVALHANDLE;
-    if (!DetailsFit(pmxcd))
-        return MMSYSERR_INVALPARAM;
-    if (FState != stReady)
-        return MMSYSERR_NODRIVER;
-    if (pmxcd->dwControlID != pcVolume && pmxcd->dwControlID != pcMute)
-        return MIXERR_INVALCONTROL;
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd))
-        return result;
-    auto* values = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
-    const unsigned channels = std::max<unsigned>(FSink.Volume.channels, 1);
-    for (DWORD c = 0; c < pmxcd->cChannels; ++c)
-        values[c].dwValue =
-            pmxcd->dwControlID == pcMute
-                ? (FSink.Mute ? 1 : 0)
-                : MixerFromPulseVolume(FSink.Volume.values[std::min<unsigned>(c, channels - 1)]);
-    return MMSYSERR_NOERROR;
-}
-
-MMRESULT TPulseCard::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd, DWORD) {
-    if (const MMRESULT result = CheckDetails(hmxobj, pmxcd))
-        return result;
-    const auto* values = static_cast<const MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
-    const bool mute = pmxcd->dwControlID == pcMute;
-    const DWORD max = mute ? 1 : Full;
-    for (DWORD c = 0; c < pmxcd->cChannels; ++c)
-        if (values[c].dwValue > max)
-            return MIXERR_INVALVALUE;
-    bool sent = false;
-    if (mute) {
-        sent = Sent(pa_context_set_sink_mute_by_index(FContext, FSink.Index, values[0].dwValue != 0,
-                                                      &OnWritten, this));
-        if (sent)
-            FSink.Mute = values[0].dwValue != 0;
-    } else {
-        pa_cvolume volume = FSink.Volume;
-        const bool equal = std::all_of(values, values + pmxcd->cChannels, [&](const auto& v) {
-            return v.dwValue == values[0].dwValue;
-        });
-        if (pmxcd->cChannels == 1 || equal)
-            pa_cvolume_set(&volume, volume.channels, PulseVolumeFromMixer(values[0].dwValue));
-        else
-            for (DWORD c = 0; c < std::min<DWORD>(pmxcd->cChannels, volume.channels); ++c)
-                volume.values[c] = PulseVolumeFromMixer(values[c].dwValue);
-        sent = Sent(
-            pa_context_set_sink_volume_by_index(FContext, FSink.Index, &volume, &OnWritten, this));
-        if (sent)
-            FSink.Volume = volume;
-    }
-    if (!sent)
-        return MMSYSERR_ERROR;
-    ++FWrites;
-    // The server does not echo a write that changes nothing, and every handle is owed a
-    // notification of each write; the echo of one that does is then no change.
-    FNotices.Notify(pmxcd->dwControlID);
-    return MMSYSERR_NOERROR;
 }
 
 } // namespace winmm

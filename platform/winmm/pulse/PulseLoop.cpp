@@ -106,8 +106,9 @@ void TPulseLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
 void TPulseLoop::IoFree(pa_io_event* event) {
     auto& io = *reinterpret_cast<TIo*>(event);
     io.Dead = true;
-    io.Reading.reset();
-    io.Writing.reset();
+    io.Events = static_cast<pa_io_event_flags_t>(0);
+    io.Loop.Retire(io.Reading);
+    io.Loop.Retire(io.Writing);
     if (io.Destroy)
         io.Destroy(&io.Loop.FApi, event, io.Userdata);
     io.Loop.Purge();
@@ -119,16 +120,22 @@ void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callb
 
 void TPulseLoop::WatchIo(TIo& io) {
     TIo* target = &io;
+    // A watch that is no longer wanted may be the one whose handler runs now: it goes at the
+    // next turn, and until then its events are not passed on.
     if (!(io.Events & PA_IO_EVENT_INPUT))
-        io.Reading.reset();
+        Retire(io.Reading);
     else if (!io.Reading)
-        io.Reading = FApplication.WatchReadable(
-            io.Fd, [this, target] { Dispatch(*target, PA_IO_EVENT_INPUT); });
+        io.Reading = FApplication.WatchReadable(io.Fd, [this, target] {
+            if (target->Events & PA_IO_EVENT_INPUT)
+                Dispatch(*target, PA_IO_EVENT_INPUT);
+        });
     if (!(io.Events & PA_IO_EVENT_OUTPUT))
-        io.Writing.reset();
+        Retire(io.Writing);
     else if (!io.Writing)
-        io.Writing = FApplication.WatchWritable(
-            io.Fd, [this, target] { Dispatch(*target, PA_IO_EVENT_OUTPUT); });
+        io.Writing = FApplication.WatchWritable(io.Fd, [this, target] {
+            if (target->Events & PA_IO_EVENT_OUTPUT)
+                Dispatch(*target, PA_IO_EVENT_OUTPUT);
+        });
 }
 
 void TPulseLoop::Dispatch(TIo& io, pa_io_event_flags_t events) {
@@ -227,6 +234,13 @@ void TPulseLoop::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_c
     reinterpret_cast<TDefer*>(event)->Destroy = callback;
 }
 
+void TPulseLoop::Retire(std::unique_ptr<ui::IFdWatch>& watch) {
+    if (!watch)
+        return;
+    FRetired.push_back(std::move(watch));
+    PostDeferred();
+}
+
 void TPulseLoop::PostDeferred() {
     if (FTurnPosted)
         return;
@@ -234,6 +248,9 @@ void TPulseLoop::PostDeferred() {
         FTurn = FApplication.AllocateHWnd([this](ui::TMessage&) {
             FTurnPosted = false;
             RunDeferred();
+            // No watch or timer of the loop is running now: what was freed can go.
+            FRetired.clear();
+            Collect();
         });
     FTurnPosted = true;
     FTurn->Post(0, 0, 0);
@@ -249,11 +266,14 @@ void TPulseLoop::RunDeferred() {
         if (defer->Enabled && !defer->Dead)
             defer->Callback(&FApi, reinterpret_cast<pa_defer_event*>(defer), defer->Userdata);
     --FDepth;
-    Purge();
     // One that stays enabled runs again at the next turn, as in libpulse's own loop.
-    if (std::any_of(FDefers.begin(), FDefers.end(),
-                    [](const auto& defer) { return defer->Enabled && !defer->Dead; }))
+    if (DeferredPending())
         PostDeferred();
+}
+
+bool TPulseLoop::DeferredPending() const {
+    return std::any_of(FDefers.begin(), FDefers.end(),
+                       [](const auto& defer) { return defer->Enabled && !defer->Dead; });
 }
 
 void TPulseLoop::Iterate(int milliseconds) {
@@ -269,7 +289,8 @@ void TPulseLoop::Iterate(int milliseconds) {
                        0});
         ios.push_back(io.get());
     }
-    int timeout = milliseconds;
+    // Deferred calls that stay enabled are due at once.
+    int timeout = DeferredPending() ? 0 : milliseconds;
     for (const auto& time : FTimes)
         if (time->Armed && !time->Dead)
             timeout = std::min(timeout, MillisecondsUntil(time->Due));
@@ -296,6 +317,11 @@ void TPulseLoop::Iterate(int milliseconds) {
 }
 
 void TPulseLoop::Purge() {
+    // The record may be that of the watch or timer whose handler runs now.
+    PostDeferred();
+}
+
+void TPulseLoop::Collect() {
     if (FDepth > 0)
         return;
     FIos.remove_if([](const auto& io) { return io->Dead; });

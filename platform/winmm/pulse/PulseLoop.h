@@ -7,6 +7,7 @@
 #include <list>
 #include <memory>
 #include <pulse/mainloop-api.h>
+#include <vector>
 
 #include "platform/ui/Application.h"
 
@@ -53,8 +54,12 @@ private:
     void Fire(TTime& time);
     void RunDeferred();
     void PostDeferred();
-    // Calls into libpulse may free events; the records go once no call is running.
+    bool DeferredPending() const;
+    void Retire(std::unique_ptr<ui::IFdWatch>& watch);
+    // Calls into libpulse may free events; the records go at the next turn of the loop, when
+    // no call, watch or timer of theirs is running.
     void Purge();
+    void Collect();
 
     ui::IApplication& FApplication;
     pa_mainloop_api FApi{};
@@ -63,6 +68,7 @@ private:
     std::list<std::unique_ptr<TDefer>> FDefers;
     std::unique_ptr<ui::IMessageWindow> FTurn; // runs the deferred calls at the next turn
     bool FTurnPosted = false;
+    std::vector<std::unique_ptr<ui::IFdWatch>> FRetired; // watches to let go at the next turn
     int FDepth = 0;
 };
 
