@@ -88,6 +88,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     Mixer->OnControlChange = [this](TMidiMixer& sender, TMixerControlType control) {
         MixerControlChange(sender, control);
     };
+    Mixer->OnLineChange = [this](TMidiMixer&) {
+        MixerLineChange();
+    };
     Mixer->Loaded();
 
     TrayIcon = Application.CreateTrayIcon();

@@ -76,3 +76,11 @@ void TfmMain::SelectSoundDevice(const std::string& choice) {
     registry.WriteString(layout::MixerDevice, choice);
     registry.CloseKey();
 }
+
+void TfmMain::MixerLineChange() {
+    if (!Mixer || !Mixer->Active())
+        return;
+    Mixer->SetActive(false);
+    ActivateMixer();
+    RefreshDisplay();
+}

@@ -81,6 +81,7 @@ public:
     void FormKeyDown(int key, ui::TShiftState shift);
     // The wheel over the window or the tray icon: the volume a step a notch, the balance kept.
     void WheelVolume(int notches);
+    void RememberBalance();
     void TrayIconMiddleClick();
     void miMixerClick();
     void miAboutClick();
@@ -94,6 +95,8 @@ public:
     void ToggleMute();
     void Normalize();
     void MixerControlChange(TMidiMixer& sender, TMixerControlType control);
+    // The device's lines changed: the mixer is opened again and the face shown as at a start.
+    void MixerLineChange();
     // The knobs and, when it changed, the mute look from the mixer's cached values.
     void ShowMixerState();
     // Whether the mixer still exists and has the control.
@@ -219,6 +222,10 @@ public:
     std::uint16_t BassMin = 0, BassMax = 0, BassStep = 0;
     // Whether activation succeeded and set the ranges; no control is written before.
     bool RangesSet = false;
+    // The channels' shares of the louder one, as last seen above silence; the wheel keeps them.
+    struct TShares {
+        double Left = 1, Right = 1;
+    } FWheelShares;
     bool FMuted = false;
     // The mute state the dial and tone bars were last drawn in.
     bool DrawnMuted = false;

@@ -196,8 +196,12 @@ void TfmMain::FormMouseUp(ui::TMouseButton button, ui::TShiftState, int x, int y
 
 void TfmMain::SettleAfterGesture() {
     // The notifications of the gesture's own writes came while the button was held and were
-    // dropped; none may come later, so the face settles once on what the mixer reports.
-    ShowMixerState();
+    // dropped; none may come later, so the face settles once on what the mixer reports. The
+    // indicator keeps what the gesture showed unless the mute look changed.
+    ReadMixerState();
+    ShowKnobs(true, true, true);
+    if (FMuted != DrawnMuted)
+        ShowMuted();
     switch (PressedRegion) {
     case hrTreble:
         ShowTreble(false, false, false, true);

@@ -238,6 +238,8 @@ void TMidiMixer::WndProc(ui::TMessage& message) {
     try {
         if (message.Msg == MM_MIXM_CONTROL_CHANGE)
             ControlChanged(static_cast<DWORD>(message.LParam));
+        else if (message.Msg == MM_MIXM_LINE_CHANGE && OnLineChange && !FDestroying)
+            OnLineChange(*this);
     } catch (const std::exception& error) {
         FApplication.HandleException(error);
     }

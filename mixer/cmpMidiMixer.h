@@ -51,6 +51,9 @@ public:
     void SetMidiDeviceID(int value);
 
     TMixerNotifyEvent OnControlChange;
+    // The device reported that its lines changed (another device, other channels): what was
+    // found at opening no longer holds.
+    std::function<void(TMidiMixer& sender)> OnLineChange;
 
     bool HasControl(TMixerControlType slot) const { return FFound[slot]; }
     std::int32_t ControlMin(TMixerControlType slot) const {

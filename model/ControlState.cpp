@@ -2,6 +2,7 @@
 // back, mute, normalize, and the reaction to the mixer's change notifications.
 #include "app/unMain.h"
 #include "model/VolumeMapping.h"
+#include "skin/SkinRects.h"
 
 #include <algorithm>
 
@@ -25,6 +26,7 @@ void TfmMain::ReadMixerState() {
                                                   VolumeRange(*this), FReverse);
         VolumeX = knob.X;
         VolumeY = knob.Y;
+        RememberBalance();
     } else {
         VolumeX = VolumeXWithoutControl;
         VolumeY = PadCentreY;
@@ -88,17 +90,29 @@ void TfmMain::Normalize() {
                                                VolumeMax));
 }
 
+void TfmMain::RememberBalance() {
+    // The ratio of the channels, kept while the volume is above silence, so that turning down
+    // to nothing and back up again finds the balance it had.
+    const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
+    const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
+    const std::int32_t louder = std::max(left, right);
+    if (louder > 0)
+        FWheelShares = {double(left) / louder, double(right) / louder};
+}
+
 void TfmMain::WheelVolume(int notches) {
     if (!Has(mcMasterVolume) || !RangesSet || notches == 0)
         return;
-    // Both channels move by the same amount, so their difference, the balance, stays exactly;
-    // at the ends of the range the move stops short rather than bend the balance.
-    const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0);
-    const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1);
-    std::int32_t delta = notches * WheelStep(VolumeMin, VolumeMax);
-    delta = std::min<std::int32_t>(delta, VolumeMax - std::max(left, right));
-    delta = std::max<std::int32_t>(delta, VolumeMin - std::min(left, right));
-    Mixer->SetStereoValue(mcMasterVolume, {left + delta, right + delta});
+    // The louder channel moves by a twentieth of the range a notch, stopping at the ends, and
+    // the other keeps its ratio to it, as the sound server's own balance does.
+    RememberBalance();
+    const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
+    const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
+    const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
+    const std::int32_t louder =
+        std::clamp(std::max(left, right) + notches * WheelStep(VolumeMin, VolumeMax), 0, range);
+    Mixer->SetStereoValue(mcMasterVolume, {VolumeMin + RoundHalfEven(louder * FWheelShares.Left),
+                                           VolumeMin + RoundHalfEven(louder * FWheelShares.Right)});
     ReadMixerState();
     ShowVolume(true, true, true, true);
     FWindow->Repaint();
@@ -122,7 +136,10 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     }
     const gdi::TRect trebleAfter = KnobRect(hrTreble), bassAfter = KnobRect(hrBass),
                      volumeAfter = KnobRect(hrVolume);
-    if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore)
+    // The readout comes with the mute look, so only a card without a mute control has none.
+    const gdi::TRect readout = Has(mcMasterMute) ? SkinRects[rcIndicator] : gdi::TRect{};
+    if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore &&
+        !Has(mcMasterMute))
         return;
     // A knob that stayed adds nothing: an empty rectangle paints nothing.
     auto moved = [](const gdi::TRect& rect, bool stayed) {
@@ -132,14 +149,13 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
                volumeStayed = volumeAfter == volumeBefore;
     FWindow->Repaint({moved(trebleBefore, trebleStayed), moved(trebleAfter, trebleStayed),
                       moved(bassBefore, bassStayed), moved(bassAfter, bassStayed),
-                      moved(volumeBefore, volumeStayed), moved(volumeAfter, volumeStayed)});
+                      moved(volumeBefore, volumeStayed), moved(volumeAfter, volumeStayed),
+                      readout});
 }
 
 void TfmMain::ShowMixerState() {
     ReadMixerState();
     ShowKnobs(true, true, true);
-    // The mute look is redrawn only when it changes, so a volume change leaves the indicator
-    // showing what it showed.
-    if (FMuted != DrawnMuted)
-        ShowMuted();
+    // The mute look with its readout, "Muted" or the volume, after every reported change.
+    ShowMuted();
 }

@@ -70,10 +70,13 @@ TEST_F(Tray, TheMiddleButtonTogglesMute) {
     EXPECT_EQ(Mute(), (std::vector<DWORD>{0}));
 }
 
-// The wheel over the tray icon or the window: a twentieth of the range a notch (3276 of 0 to
-// 65535), both channels alike, so that the balance stays; short at the ends of the range.
+// The wheel over the tray icon or the window: the louder channel moves by a twentieth of the
+// range a notch (3276 of 0 to 65535), stopping at the ends, and the other keeps its ratio to it;
+// a balance turned down to silence comes back when the volume does.
 struct TWheelCase {
     const char* Case;
+    const char* Profile;
+    std::vector<DWORD> Earlier; // the channels before Before, when they matter
     std::vector<DWORD> Before;
     int Notches;
     std::vector<DWORD> After;
@@ -82,15 +85,17 @@ struct TWheelCase {
 
 class Wheel : public Tray, public testing::WithParamInterface<TWheelCase> {};
 
-TEST_P(Wheel, MovesBothChannelsAlikeAndShowsTheVolume) {
+TEST_P(Wheel, KeepsTheRatioOfTheChannelsAndShowsTheVolume) {
+    UseCard(GetParam().Profile);
     TfmMain& form = Start();
     const DWORD volume =
         Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
-    Card->ChangeFromOutside(volume, GetParam().Before);
-    Application.ProcessMessages();
     for (auto* turn : {&Icon().OnWheel, &Window().OnWheel}) {
-        Card->ChangeFromOutside(volume, GetParam().Before);
-        Application.ProcessMessages();
+        for (const auto* values : {&GetParam().Earlier, &GetParam().Before})
+            if (!values->empty()) {
+                Card->ChangeFromOutside(volume, *values);
+                Application.ProcessMessages();
+            }
         (*turn)(GetParam().Notches);
         EXPECT_EQ(Card->Values(volume), GetParam().After);
         EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
@@ -102,10 +107,23 @@ TEST_P(Wheel, MovesBothChannelsAlikeAndShowsTheVolume) {
 
 INSTANTIATE_TEST_SUITE_P(
     Notches, Wheel,
-    testing::Values(TWheelCase{"Up", {20000, 30000}, 1, {23276, 33276}, "Volume 43"},
-                    TWheelCase{"DownTwo", {20000, 30000}, -2, {13448, 23448}, "Volume 28"},
-                    TWheelCase{"StopsAtTheTop", {60000, 64000}, 3, {61535, 65535}, "Volume 97"},
-                    TWheelCase{"StopsAtTheBottom", {2000, 9000}, -1, {0, 7000}, "Volume 5"}),
+    testing::Values(
+        TWheelCase{"TwentyFortyUp", "full", {}, {13107, 26214}, 1, {14745, 29490}, "Volume 34"},
+        TWheelCase{"TwentyFortyDown", "full", {}, {13107, 26214}, -1, {11469, 22938}, "Volume 26"},
+        TWheelCase{"NinetyHundredUp", "full", {}, {58982, 65535}, 1, {58982, 65535}, "Volume 95"},
+        TWheelCase{
+            "NinetyHundredDown", "full", {}, {58982, 65535}, -1, {56034, 62259}, "Volume 90"},
+        TWheelCase{"SilenceAfterTwentyFortyUp",
+                   "full",
+                   {13107, 26214},
+                   {0, 0},
+                   1,
+                   {1638, 3276},
+                   "Volume 4"},
+        TWheelCase{
+            "SilenceAfterTwentyFortyDown", "full", {13107, 26214}, {0, 0}, -1, {0, 0}, "Volume 0"},
+        TWheelCase{"MonoUp", "mono", {}, {20000}, 1, {23276}, "Volume 36"},
+        TWheelCase{"MonoDown", "mono", {}, {20000}, -1, {16724}, "Volume 26"}),
     [](const testing::TestParamInfo<TWheelCase>& info) { return std::string(info.param.Case); });
 
 TEST_F(Tray, TheStateLineShowsTheVolumeOrMutedAndIsSentOnlyWhenItChanges) {

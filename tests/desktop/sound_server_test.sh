@@ -64,7 +64,8 @@ sleep 0.3
 exec {damage[1]}>&-
 read -r rectangles <&"${damage[0]}"
 wait "$damage_PID"
-[ "$rectangles" -le 20 ] || fail "10 outside changes drew $rectangles rectangles on the screen"
+# Each change paints the knob's old and new places and the readout.
+[ "$rectangles" -le 30 ] || fail "10 outside changes drew $rectangles rectangles on the screen"
 check
 # At rest no pool of threads is kept: the loop, the X connection's reader and D-Bus's.
 sleep 1.5

@@ -142,10 +142,55 @@ TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
     EXPECT_EQ(Window().PartialRepaints, partialRepaints + 1);
     EXPECT_EQ(Window().Screen(), form.imBuffer);
     EXPECT_EQ(form.imBuffer.Pixel(8 - 2, 52), Rgb(255, 255, 255));
-    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
-              IndicatorShowing(form, "Kestrelwave"))
-        << "an outside change moves the knobs without a readout";
+    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), IndicatorShowing(form, "Volume 50"))
+        << "a reported change shows the volume with the knobs";
 }
+
+// Every change the mixer reports shows its readout with the mute look: the volume, or "Muted".
+struct TReadoutCase {
+    const char* Name;
+    std::function<void(TfmMain&, winmm::TSimulatedCard&)> Change;
+    const char* Readout;
+};
+
+class Readouts : public Skin, public testing::WithParamInterface<TReadoutCase> {};
+
+TEST_P(Readouts, FollowEveryReportedChange) {
+    TfmMain& form = Start();
+    form.FNormalizeVolume = true;
+    form.StorePreset(2); // 45000 on both channels
+    FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {13107, 13107});
+    form.DrawIndicatorText("Kestrelwave");
+    Window().Repaint();
+    GetParam().Change(form, *Card);
+    Application.ProcessMessages();
+    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]),
+              IndicatorShowing(form, GetParam().Readout));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, Readouts,
+    testing::Values(
+        TReadoutCase{"OutsideVolume",
+                     [](TfmMain&, winmm::TSimulatedCard& card) {
+                         card.ChangeFromOutside(card.ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                                                               MIXERCONTROL_CONTROLTYPE_VOLUME),
+                                                {39321, 39321});
+                     },
+                     "Volume 60"},
+        TReadoutCase{"OutsideMute",
+                     [](TfmMain&, winmm::TSimulatedCard& card) {
+                         card.ChangeFromOutside(card.ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS,
+                                                               MIXERCONTROL_CONTROLTYPE_MUTE),
+                                                {1});
+                     },
+                     "Muted"},
+        TReadoutCase{"Normalize", [](TfmMain& form, winmm::TSimulatedCard&) { form.Normalize(); },
+                     "Volume 50"},
+        TReadoutCase{"RecallThatChangedValues",
+                     [](TfmMain& form, winmm::TSimulatedCard&) { form.RecallPreset(2); },
+                     "Volume 69"}),
+    [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(Skin, OnACardWithoutToneControlsOnlyTheVolumeKnobIsDrawn) {
     UseCard("notone");

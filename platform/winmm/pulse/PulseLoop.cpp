@@ -119,6 +119,8 @@ void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callb
 }
 
 void TPulseLoop::WatchIo(TIo& io) {
+    // A watch that is no longer wanted may be the one whose handler runs now: that one goes at
+    // the next turn, and until then its events are not passed on.
     TIo* target = &io;
     // A watch that is no longer wanted may be the one whose handler runs now: it goes at the
     // next turn, and until then its events are not passed on.
@@ -127,15 +129,22 @@ void TPulseLoop::WatchIo(TIo& io) {
     else if (!io.Reading)
         io.Reading = FApplication.WatchReadable(io.Fd, [this, target] {
             if (target->Events & PA_IO_EVENT_INPUT)
-                Dispatch(*target, PA_IO_EVENT_INPUT);
+                DispatchFrom(target->Reading.get(), *target, PA_IO_EVENT_INPUT);
         });
     if (!(io.Events & PA_IO_EVENT_OUTPUT))
         Retire(io.Writing);
     else if (!io.Writing)
         io.Writing = FApplication.WatchWritable(io.Fd, [this, target] {
             if (target->Events & PA_IO_EVENT_OUTPUT)
-                Dispatch(*target, PA_IO_EVENT_OUTPUT);
+                DispatchFrom(target->Writing.get(), *target, PA_IO_EVENT_OUTPUT);
         });
+}
+
+void TPulseLoop::DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events) {
+    ui::IFdWatch* const outer = FRunning;
+    FRunning = watch;
+    Dispatch(io, events);
+    FRunning = outer;
 }
 
 void TPulseLoop::Dispatch(TIo& io, pa_io_event_flags_t events) {
@@ -237,6 +246,10 @@ void TPulseLoop::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_c
 void TPulseLoop::Retire(std::unique_ptr<ui::IFdWatch>& watch) {
     if (!watch)
         return;
+    if (watch.get() != FRunning) {
+        watch.reset();
+        return;
+    }
     FRetired.push_back(std::move(watch));
     PostDeferred();
 }

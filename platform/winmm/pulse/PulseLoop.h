@@ -51,6 +51,8 @@ private:
     void WatchIo(TIo& io);
     void ArmTime(TTime& time);
     void Dispatch(TIo& io, pa_io_event_flags_t events);
+    // A dispatch from the platform's watch, which must not be destroyed while it runs.
+    void DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events);
     void Fire(TTime& time);
     void RunDeferred();
     void PostDeferred();
@@ -69,6 +71,7 @@ private:
     std::unique_ptr<ui::IMessageWindow> FTurn; // runs the deferred calls at the next turn
     bool FTurnPosted = false;
     std::vector<std::unique_ptr<ui::IFdWatch>> FRetired; // watches to let go at the next turn
+    ui::IFdWatch* FRunning = nullptr;                    // the watch whose handler runs now
     int FDepth = 0;
 };
 
