@@ -1,0 +1,196 @@
+// The applet's two channels on sinks of a private sound server with real channel maps: a written
+// pair reaches every position as the server's own scaling and balance would set it (libpulse's
+// channel-map helpers are the yardstick), the knob reads back the loudest of each side, and a
+// switch of the default sink to one with other channels is followed whole.
+#include <gtest/gtest.h>
+
+#include <pulse/channelmap.h>
+#include <pulse/volume.h>
+#include <regex>
+#include <sstream>
+
+#include "mixer/cmpMidiMixer.h"
+#include "platform/winmm/pulse/PulseCard.h"
+#include "tests/alsa/PulseServer.h"
+#include "tests/support/HeadlessUi.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using namespace winmm;
+
+struct TMapSink {
+    const char* Sink;
+    const char* Map;
+    const char* Volumes; // the channels before the write, as pactl takes them
+};
+
+const TMapSink Sinks[] = {
+    {"km_stereo", "front-left,front-right", "50% 50%"},
+    {"km_reversed", "front-right,front-left", "50% 50%"},
+    {"km_centre", "front-center,front-left,front-right", "60% 40% 40%"},
+    {"km_surround", "surround-51", "60% 60% 30% 30% 60% 60%"},
+    {"km_mono", "mono", "50%"},
+    {"km_aux", "aux0,aux1", "30% 60%"},
+};
+
+pa_cvolume SinkVolume(const std::string& sink) {
+    const std::string text = RunProgram({"pactl", "get-sink-volume", sink});
+    static const std::regex channel(R"(: (\d+) /)");
+    pa_cvolume volume{};
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), channel);
+         m != std::sregex_iterator() && volume.channels < PA_CHANNELS_MAX; ++m)
+        volume.values[volume.channels++] = static_cast<pa_volume_t>(std::stoul((*m)[1]));
+    return volume;
+}
+
+// What the server's own helpers make of `before` for the pair: scaled to the louder of the pair,
+// then the pair's balance.
+pa_cvolume Expected(const char* map, pa_cvolume before, DWORD left, DWORD right) {
+    pa_channel_map channels{};
+    pa_channel_map_parse(&channels, map);
+    pa_cvolume_scale(&before, PulseVolumeFromMixer(std::max(left, right)));
+    if (pa_channel_map_can_balance(&channels)) {
+        const double balance = left == right  ? 0
+                               : left > right ? -1.0 + double(right) / left
+                                              : 1.0 - double(left) / right;
+        pa_cvolume_set_balance(&before, &channels, static_cast<float>(balance));
+    }
+    return before;
+}
+
+class ChannelMaps : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Folder = new TTempFolder;
+        Pulse = new TPulseServer(Folder->Path());
+        Pulse->Start();
+        for (const TMapSink& sink : Sinks)
+            RunProgram({"pactl", "load-module", "module-null-sink",
+                        std::string("sink_name=") + sink.Sink,
+                        std::string("channel_map=") + sink.Map});
+    }
+    static void TearDownTestSuite() {
+        delete Pulse;
+        delete Folder;
+    }
+    void TearDown() override {
+        Mixer.reset();
+        Installation.reset();
+        Card.reset();
+    }
+    void Activate(const std::string& sink) {
+        Card = std::make_unique<TPulseCard>(Application, sink, Warnings);
+        Installation = std::make_unique<TMixerDriverInstallation>(*Card);
+        Mixer = std::make_unique<TMidiMixer>(Application);
+        Mixer->BeginLoading();
+        Mixer->SetActive(false);
+        Mixer->SetMidiDeviceID(-2);
+        // As the main window does: lines that changed are found again.
+        Mixer->OnLineChange = [this](TMidiMixer& mixer) {
+            ++LineChanges;
+            mixer.SetActive(false);
+            mixer.SetActive(true);
+        };
+        Mixer->Loaded();
+        ASSERT_EQ(waveOutGetNumDevs(), 1u);
+        Mixer->SetActive(true);
+        ASSERT_TRUE(Mixer->Active());
+    }
+    // Writes the pair and checks every channel of the sink and the values read back.
+    void ExpectWrite(const TMapSink& sink, DWORD left, DWORD right) {
+        RunProgram({"pactl", "set-sink-volume", sink.Sink, sink.Volumes});
+        ASSERT_TRUE(Application.RunUntil([&] {
+            const pa_cvolume now = SinkVolume(sink.Sink);
+            return std::int64_t(MixerFromPulseVolume(pa_cvolume_max(&now))) ==
+                   std::max(Mixer->GetControlValue(mcMasterVolume, 0),
+                            Mixer->GetControlValue(mcMasterVolume, 1));
+        })) << sink.Sink
+            << ": the outside change reached the applet";
+        // A mono line is one channel to the component, which sends it the first value only.
+        const pa_cvolume before = SinkVolume(sink.Sink);
+        const pa_cvolume want =
+            Expected(sink.Map, before, left, before.channels == 1 ? left : right);
+        Mixer->SetStereoValue(mcMasterVolume, {std::int32_t(left), std::int32_t(right)});
+        ASSERT_TRUE(Application.RunUntil([&] {
+            const pa_cvolume got = SinkVolume(sink.Sink);
+            if (got.channels != want.channels)
+                return false;
+            for (unsigned c = 0; c < got.channels; ++c)
+                if (std::abs(long(got.values[c]) - long(want.values[c])) > 3)
+                    return false;
+            return true;
+        })) << sink.Sink
+            << " (" << sink.Map << ") after " << left << "/" << right;
+        // The knob reads the loudest channel of each side.
+        pa_channel_map channels{};
+        pa_channel_map_parse(&channels, sink.Map);
+        const bool sides = pa_channel_map_can_balance(&channels);
+        const DWORD loudest = MixerFromPulseVolume(pa_cvolume_max(&want));
+        const DWORD wantLeft =
+            sides ? MixerFromPulseVolume(pa_cvolume_max_mask(
+                        &want, &channels,
+                        PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_LEFT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_REAR_LEFT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_SIDE_LEFT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER)))
+                  : loudest;
+        const DWORD wantRight =
+            sides ? MixerFromPulseVolume(pa_cvolume_max_mask(
+                        &want, &channels,
+                        PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_RIGHT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_REAR_RIGHT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_SIDE_RIGHT) |
+                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER)))
+                  : loudest;
+        const bool mono = want.channels == 1;
+        Mixer->SetActive(false);
+        Mixer->SetActive(true);
+        EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), wantLeft, 2) << sink.Sink;
+        EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), mono ? wantLeft : wantRight, 2)
+            << sink.Sink;
+    }
+
+    static TTempFolder* Folder;
+    static TPulseServer* Pulse;
+    headless::THeadlessApplication Application;
+    std::ostringstream Warnings;
+    std::unique_ptr<TPulseCard> Card;
+    std::unique_ptr<TMixerDriverInstallation> Installation;
+    std::unique_ptr<TMidiMixer> Mixer;
+    int LineChanges = 0;
+};
+
+TTempFolder* ChannelMaps::Folder = nullptr;
+TPulseServer* ChannelMaps::Pulse = nullptr;
+
+// The pad's right rim, its left half, and its centre line.
+const std::pair<DWORD, DWORD> Pairs[] = {{655, 64880}, {40000, 20000}, {30000, 30000}};
+
+TEST_F(ChannelMaps, EveryPositionGetsWhatTheServersBalanceGivesIt) {
+    for (const TMapSink& sink : Sinks) {
+        Activate(sink.Sink);
+        for (const auto& [left, right] : Pairs)
+            ExpectWrite(sink, left, right);
+        TearDown();
+    }
+}
+
+TEST_F(ChannelMaps, ASwitchOfTheDefaultSinkIsFollowedWhole) {
+    const TMapSink& mono = Sinks[4];
+    const TMapSink& stereo = Sinks[0];
+    const TMapSink& surround = Sinks[3];
+    RunProgram({"pactl", "set-default-sink", mono.Sink});
+    Activate("");
+    for (const TMapSink* sink : {&stereo, &surround, &stereo, &mono}) {
+        const int before = LineChanges;
+        RunProgram({"pactl", "set-default-sink", sink->Sink});
+        ASSERT_TRUE(Application.RunUntil([&] { return Card->SinkName() == sink->Sink; }));
+        Application.RunUntil([&] { return LineChanges > before; }, 500);
+        // The right rim on each, as a fresh start on that sink would write it.
+        ExpectWrite(*sink, 655, 64880);
+    }
+    EXPECT_GE(LineChanges, 3) << "mono to stereo to 5.1 and back change what the line holds";
+}
+
+} // namespace
