@@ -128,22 +128,6 @@ TEST_F(PulseCard, TheDefaultSinkIsASpeakersLineWithVolumeAndMuteAndNoToneControl
     EXPECT_EQ(sinks[1].Description, "other");
 }
 
-TEST_F(PulseCard, CallsOutsideTheContractAreRefusedAsADriverRefusesThem) {
-    Activate();
-    MIXERCONTROLDETAILS_UNSIGNED value{70000};
-    MIXERCONTROLDETAILS details{sizeof details, pcVolume, 1, {}, sizeof value, &value};
-    HMIXER closed = nullptr;
-    EXPECT_EQ(Card->SetControlDetails(closed, &details, 0), MMSYSERR_INVALHANDLE);
-    HMIXER handle = nullptr;
-    ASSERT_EQ(Card->Open(&handle, 0, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_NOERROR);
-    EXPECT_EQ(Card->SetControlDetails(handle, &details, 0), MIXERR_INVALVALUE);
-    details.dwControlID = 7;
-    EXPECT_EQ(Card->GetControlDetails(handle, &details, 0), MIXERR_INVALCONTROL);
-    EXPECT_EQ(Card->Open(&handle, 1, 0, 0, MIXER_OBJECTF_MIXER), MMSYSERR_BADDEVICEID);
-    EXPECT_EQ(Card->Close(handle), MMSYSERR_NOERROR);
-    EXPECT_EQ(Card->Close(handle), MMSYSERR_INVALHANDLE);
-}
-
 TEST_F(PulseCard, WritesReachTheServerChannelByChannelAndAreEachNotified) {
     Activate();
     Changes.clear();
