@@ -50,6 +50,26 @@ for mixer in --mixer=alsa:default ""; do
     ends_cleanly
 done
 
+# The pad's right rim is the speakers' right on a sink that lists its right channel first, and a
+# click on a 5.1 sink silences none of its speakers.
+pactl load-module module-null-sink sink_name=rev channel_map=front-right,front-left >/dev/null
+pactl load-module module-null-sink sink_name=surround channel_map=surround-51 >/dev/null
+channel() { pactl get-sink-volume "$1" | tr ',' '\n' | sed -n "s/.*$2: *\([0-9]*\) \/.*/\1/p"; }
+right_louder() { [ "$(channel "$1" front-right)" -gt "$(channel "$1" front-left)" ]; }
+for sink in rev surround; do
+    pactl set-sink-volume "$sink" 50%
+    start_applet --mixer=pulse:$sink --registry "$work/registry.reg"
+    xdotool mousemove $((left + 70)) $((top + 94)) click 1
+    wait_for right_louder "$sink" || fail "the pad's right rim did not turn $sink to the right"
+    check
+    for position in rear-left rear-right front-center lfe; do
+        [ "$sink" = surround ] || break
+        [ "$(channel surround "$position")" -gt 0 ] || fail "a click silenced the $position speaker"
+    done
+    check
+    ends_cleanly
+done
+
 # An outside volume change paints the knob's old and new places, not the whole shaped window
 # (which the X server counts as a rectangle for every run of the shape).
 start_applet --registry "$work/registry.reg"
