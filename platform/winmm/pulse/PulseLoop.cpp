@@ -111,7 +111,7 @@ void TPulseLoop::IoFree(pa_io_event* event) {
     io.Loop.Retire(io.Writing);
     if (io.Destroy)
         io.Destroy(&io.Loop.FApi, event, io.Userdata);
-    io.Loop.Purge();
+    io.Loop.CollectLater();
 }
 
 void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callback) {
@@ -153,7 +153,6 @@ void TPulseLoop::Dispatch(TIo& io, pa_io_event_flags_t events) {
     ++FDepth;
     io.Callback(&FApi, reinterpret_cast<pa_io_event*>(&io), io.Fd, events, io.Userdata);
     --FDepth;
-    Purge();
 }
 
 pa_time_event* TPulseLoop::TimeNew(pa_mainloop_api* api, const struct timeval* tv,
@@ -190,7 +189,7 @@ void TPulseLoop::TimeFree(pa_time_event* event) {
     time.Timer->SetEnabled(false);
     if (time.Destroy)
         time.Destroy(&time.Loop.FApi, event, time.Userdata);
-    time.Loop.Purge();
+    time.Loop.CollectLater();
 }
 
 void TPulseLoop::TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t callback) {
@@ -212,7 +211,6 @@ void TPulseLoop::Fire(TTime& time) {
     ++FDepth;
     time.Callback(&FApi, reinterpret_cast<pa_time_event*>(&time), &time.When, time.Userdata);
     --FDepth;
-    Purge();
 }
 
 pa_defer_event* TPulseLoop::DeferNew(pa_mainloop_api* api, pa_defer_event_cb_t callback,
@@ -236,7 +234,7 @@ void TPulseLoop::DeferFree(pa_defer_event* event) {
     defer.Enabled = false;
     if (defer.Destroy)
         defer.Destroy(&defer.Loop.FApi, event, defer.Userdata);
-    defer.Loop.Purge();
+    defer.Loop.CollectLater();
 }
 
 void TPulseLoop::DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback) {
@@ -326,10 +324,9 @@ void TPulseLoop::Iterate(int milliseconds) {
     for (TTime* time : due)
         Fire(*time);
     --FDepth;
-    Purge();
 }
 
-void TPulseLoop::Purge() {
+void TPulseLoop::CollectLater() {
     // The record may be that of the watch or timer whose handler runs now.
     PostDeferred();
 }

@@ -58,9 +58,9 @@ private:
     void PostDeferred();
     bool DeferredPending() const;
     void Retire(std::unique_ptr<ui::IFdWatch>& watch);
-    // Calls into libpulse may free events; the records go at the next turn of the loop, when
-    // no call, watch or timer of theirs is running.
-    void Purge();
+    // A freed event's record goes at the next turn of the loop, when no call, watch or timer of
+    // it is running; what is freed meanwhile goes with it.
+    void CollectLater();
     void Collect();
 
     ui::IApplication& FApplication;
