@@ -97,7 +97,7 @@ public:
     void MixerControlChange(TMidiMixer& sender, TMixerControlType control);
     // The device's lines changed: the mixer is opened again and the face shown as at a start.
     void MixerLineChange();
-    // The knobs and, when it changed, the mute look from the mixer's cached values.
+    // The state and the knobs from the mixer's cached values.
     void ShowMixerState();
     // Whether the mixer still exists and has the control.
     bool Has(TMixerControlType control) const { return Mixer && Mixer->HasControl(control); }

@@ -198,8 +198,7 @@ void TfmMain::SettleAfterGesture() {
     // The notifications of the gesture's own writes came while the button was held and were
     // dropped; none may come later, so the face settles once on what the mixer reports. The
     // indicator keeps what the gesture showed unless the mute look changed.
-    ReadMixerState();
-    ShowKnobs(true, true, true);
+    ShowMixerState();
     if (FMuted != DrawnMuted)
         ShowMuted();
     switch (PressedRegion) {

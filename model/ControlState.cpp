@@ -127,6 +127,8 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);
     ShowMixerState();
+    // The mute look with its readout, "Muted" or the volume, after every reported change.
+    ShowMuted();
     // A new mute look changes the dial and the tone bars; otherwise only the knobs that moved
     // are painted again, in one paint, since the whole shaped window is a rectangle for every
     // run of its shape on the screen.
@@ -156,6 +158,4 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
 void TfmMain::ShowMixerState() {
     ReadMixerState();
     ShowKnobs(true, true, true);
-    // The mute look with its readout, "Muted" or the volume, after every reported change.
-    ShowMuted();
 }
