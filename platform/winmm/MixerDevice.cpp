@@ -174,8 +174,7 @@ const TMixerDevice::TLine* TMixerDevice::Destination(DWORD index) const {
 }
 
 const TMixerDevice::TLine* TMixerDevice::Source(DWORD destination, DWORD index) const {
-    const TLine* line = FindLine(SourceLineId(destination, index));
-    return line && line->Destination == destination ? line : nullptr;
+    return FindLine(SourceLineId(destination, index));
 }
 
 const TDeviceControl* TMixerDevice::FindControl(DWORD controlId, const TLine** found) const {

@@ -272,11 +272,10 @@ void TPulseBackend::Take(const pa_sink_info& info) {
     MakeLayout();
     SendWaiting();
     // Another sink, or the end of an open that was answered Pending: it is read again whole.
-    if ((switched || FAnnounce) && Events) {
-        FAnnounce = false;
-        Events->Reshaped();
-    }
+    const bool reshaped = switched || FAnnounce;
     FAnnounce = false;
+    if (reshaped && Events)
+        Events->Reshaped();
 }
 
 void TPulseBackend::SendWaiting() {
@@ -399,10 +398,10 @@ void TPulseBackend::Failed(int error) {
     FState = stFailed;
     FSink.Index = PA_INVALID_INDEX;
     Drop();
-    if ((wasReady || FAnnounce) && Events) {
-        FAnnounce = false;
+    const bool lost = wasReady || FAnnounce;
+    FAnnounce = false;
+    if (lost && Events)
         Events->Lost();
-    }
 }
 
 MMRESULT TPulseBackend::Read(DWORD controlId, std::vector<DWORD>& values) {
