@@ -6,11 +6,22 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <regex>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+
+std::vector<long> SinkChannelVolumes(const std::string& sink) {
+    const std::string text = RunProgram({"pactl", "get-sink-volume", sink});
+    static const std::regex channel(R"(: (\d+) /)");
+    std::vector<long> volumes;
+    for (auto m = std::sregex_iterator(text.begin(), text.end(), channel);
+         m != std::sregex_iterator(); ++m)
+        volumes.push_back(std::stol((*m)[1]));
+    return volumes;
+}
 
 std::string RunProgram(const std::vector<std::string>& arguments, int* status) {
     int output[2];

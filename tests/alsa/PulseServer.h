@@ -28,3 +28,6 @@ private:
 // Runs a program (no shell) and returns what it wrote to standard output; the exit status goes
 // to `status` when given.
 std::string RunProgram(const std::vector<std::string>& arguments, int* status = nullptr);
+
+// A sink's volume on each of its channels, in the server's units, as pactl reports it.
+std::vector<long> SinkChannelVolumes(const std::string& sink);

@@ -6,7 +6,6 @@
 
 #include <pulse/channelmap.h>
 #include <pulse/volume.h>
-#include <regex>
 #include <sstream>
 
 #include "mixer/cmpMidiMixer.h"
@@ -35,12 +34,10 @@ const TMapSink Sinks[] = {
 };
 
 pa_cvolume SinkVolume(const std::string& sink) {
-    const std::string text = RunProgram({"pactl", "get-sink-volume", sink});
-    static const std::regex channel(R"(: (\d+) /)");
     pa_cvolume volume{};
-    for (auto m = std::sregex_iterator(text.begin(), text.end(), channel);
-         m != std::sregex_iterator() && volume.channels < PA_CHANNELS_MAX; ++m)
-        volume.values[volume.channels++] = static_cast<pa_volume_t>(std::stoul((*m)[1]));
+    for (long value : SinkChannelVolumes(sink))
+        if (volume.channels < PA_CHANNELS_MAX)
+            volume.values[volume.channels++] = static_cast<pa_volume_t>(value);
     return volume;
 }
 
@@ -143,12 +140,10 @@ protected:
                             PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_SIDE_RIGHT) |
                             PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER)))
                   : loudest;
-        const bool mono = want.channels == 1;
         Mixer->SetActive(false);
         Mixer->SetActive(true);
         EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), wantLeft, 2) << sink.Sink;
-        EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), mono ? wantLeft : wantRight, 2)
-            << sink.Sink;
+        EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), wantRight, 2) << sink.Sink;
     }
 
     static TTempFolder* Folder;

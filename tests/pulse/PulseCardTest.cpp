@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 #include <sstream>
 
 #include "mixer/cmpMidiMixer.h"
@@ -25,11 +24,7 @@ struct TSinkState {
 
 TSinkState SinkState(const std::string& sink) {
     TSinkState state;
-    const std::string volume = RunProgram({"pactl", "get-sink-volume", sink});
-    static const std::regex channel(R"(: (\d+) /)");
-    for (auto m = std::sregex_iterator(volume.begin(), volume.end(), channel);
-         m != std::sregex_iterator(); ++m)
-        state.Volumes.push_back(std::stol((*m)[1]));
+    state.Volumes = SinkChannelVolumes(sink);
     state.Muted = RunProgram({"pactl", "get-sink-mute", sink}).find("yes") != std::string::npos;
     return state;
 }
