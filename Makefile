@@ -7,7 +7,7 @@ FUZZ_BUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 JOBS := $(shell nproc)
 
-.PHONY: all deps run-deps bench-deps build program run demo test bench package fuzz fuzz-build clean
+.PHONY: all deps run-deps package-deps bench-deps build program run demo test bench package fuzz fuzz-build clean
 
 all: build
 
@@ -18,18 +18,24 @@ run-deps:
 deps:
 	@bash scripts/install-deps.sh test
 
+# What building needs, and the packaging tools.
+package-deps:
+	@bash scripts/install-deps.sh package
+
 # The tray volume applets the benchmarks compare the applet with.
 bench-deps:
 	@bash scripts/install-deps.sh bench
 
 # The program alone, for running it.
 program: run-deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+		-DKESTRELWAVE_WERROR=OFF >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 # The program with its tests and benchmarks.
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+		-DKESTRELWAVE_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: program
@@ -44,7 +50,7 @@ demo: deps program
 
 test: build
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-		-DKESTRELWAVE_QT=OFF -DKESTRELWAVE_SANITIZE=ON >/dev/null
+		-DKESTRELWAVE_SANITIZE=ON -DKESTRELWAVE_WERROR=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	@echo "== unit, integration, Qt and desktop tests"
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -61,13 +67,13 @@ bench: build bench-deps
 	@bash bench/desktop_peers.sh $(BUILD) 30
 
 # A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.
-package: deps program
+package: package-deps program
 	@cd $(BUILD) && cpack -G DEB
 
 # The libFuzzer targets, built with clang, each run for FUZZ_SECONDS (all at once).
 fuzz-build: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DKESTRELWAVE_QT=OFF -DKESTRELWAVE_FUZZ=ON >/dev/null
+		-DKESTRELWAVE_QT=OFF -DKESTRELWAVE_FUZZ=ON -DKESTRELWAVE_WERROR=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build

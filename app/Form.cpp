@@ -42,7 +42,7 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
         FormKeyDown(key, shift);
     };
     FWindow->OnWheel = [this](int notches) {
-        WheelVolume(notches);
+        WheelVolume(FReverseWheel ? -notches : notches);
     };
 
     miMinimize = {"miMinimize", "Minimize", true, [this] {
@@ -106,8 +106,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
         TrayIconMiddleClick();
     };
     TrayIcon->OnWheel = [this](int notches) {
-        WheelVolume(notches);
+        WheelVolume(FReverseWheel ? -notches : notches);
     };
+    TrayIcon->OnAvailableChange = [this] {
+        TrayAvailabilityChange();
+    };
+    FWindow->SetTaskListEntry(!TrayIcon->Available());
 
     tmDoubleClick = Application.CreateTimer();
     tmDoubleClick->SetEnabled(false);

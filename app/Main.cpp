@@ -69,10 +69,13 @@ int main(int argc, char** argv) {
     const TDriverFactory create = [&application](const std::string& choice) {
         return winmm::CreateDriver(choice, *application);
     };
+    const TDriverFactory starting = [&application](const std::string& choice) {
+        return winmm::CreateStartingDriver(choice, *application);
+    };
     std::string device;
     std::unique_ptr<winmm::IMixerDriver> driver;
     try {
-        driver = StartingDriver(options.Mixer, registry, create, std::cerr, device);
+        driver = StartingDriver(options.Mixer, registry, starting, std::cerr, device);
     } catch (const std::exception& error) {
         std::cerr << "kestrelwave: " << error.what() << "\n";
         return 2;

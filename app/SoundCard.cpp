@@ -44,9 +44,9 @@ void TfmMain::FillSoundCardMenu() {
     miSoundCard.Items.clear();
     if (!ListSoundDevices)
         return;
-    int n = 0;
     for (const winmm::TSoundDeviceChoice& device : ListSoundDevices()) {
-        ui::TMenuItem item{"miSoundCard" + std::to_string(++n), device.Name, true,
+        // Named by the choice, so that an item stays the same one when others come or go.
+        ui::TMenuItem item{"miSoundCard:" + device.Choice, device.Name, true,
                            [this, choice = device.Choice] {
                                SelectSoundDevice(choice);
                            }};

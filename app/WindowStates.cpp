@@ -53,13 +53,15 @@ void TfmMain::ShowMuteTrayIcon() {
 
 void TfmMain::MinimizeToTray() {
     // Without a notification area a hidden window could never be found again: the window
-    // manager iconifies it instead.
-    if (TrayIcon->Available())
+    // manager iconifies it instead, and an iconified window is not one hidden in the tray, so
+    // the next start does not begin hidden.
+    const bool tray = TrayIcon->Available();
+    if (tray)
         FWindow->Hide();
     else
         FWindow->Minimize();
     miMinimize.Caption = "Restore";
-    FStartMinimized = true;
+    FStartMinimized = tray;
 }
 
 void TfmMain::RestoreWindow() {
@@ -74,6 +76,13 @@ void TfmMain::AppMinimize() {
     if (TrayIcon->Available())
         FWindow->Hide();
     miMinimize.Caption = "Restore";
+}
+
+void TfmMain::TrayAvailabilityChange() {
+    const bool tray = TrayIcon->Available();
+    FWindow->SetTaskListEntry(!tray);
+    if (!tray && !FWindow->Visible())
+        tmTrayWait->SetEnabled(true);
 }
 
 void TfmMain::ShowApplicationHint() {

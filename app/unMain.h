@@ -71,6 +71,9 @@ public:
     void miMinimizeClick();
     void miExitClick();
     void AppMinimize();
+    // A notification area came or went: the window's task-list entry follows, and a window
+    // hidden in one that went shows itself when none has come back within the wait.
+    void TrayAvailabilityChange();
     void ShowApplicationHint();
     void WindowPointerLeave();
     void TrayIconClick();
@@ -192,6 +195,7 @@ public:
 
     // Options, as stored in the registry under the same names.
     bool FStartMinimized = false;
+    bool FReverseWheel = false;
     bool FAlwaysOnTop = false;
     bool FHideIfNotInUse = false;
     bool FMinimizeInTray = false;

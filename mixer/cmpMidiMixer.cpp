@@ -2,6 +2,7 @@
 #include "mixer/cmpMidiMixer.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mixer/MMError.h"
@@ -241,6 +242,7 @@ void TMidiMixer::WndProc(ui::TMessage& message) {
         else if (message.Msg == MM_MIXM_LINE_CHANGE && OnLineChange && !FDestroying)
             OnLineChange(*this);
     } catch (const std::exception& error) {
+        FReported = error.what();
         FApplication.HandleException(error);
     }
 }
@@ -252,6 +254,8 @@ void TMidiMixer::ControlChanged(DWORD controlId) {
         if (!FFound[slot] || FControls[slot].dwControlID != controlId)
             continue;
         ReadControl(slot, SlotChannels(slot));
+        if (!FReported.empty())
+            FApplication.WithdrawError(std::exchange(FReported, {}));
         if (OnControlChange && !FDestroying)
             OnControlChange(*this, slot);
         return;

@@ -99,4 +99,6 @@ private:
     std::array<std::array<std::int32_t, 2>, MixerControlCount> FValues{};
     bool FLoading = false;
     bool FDestroying = false;
+    // The error a notification reported; its box goes once a notification reads again.
+    std::string FReported;
 };

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the applet needs where they are missing: `run` what building and
-# running it need, `test` also what the tests and benchmarks need, `bench` also the tray volume
-# applets the benchmarks compare it with. Nothing is ever removed: where a package would
+# running it need, `package` also the packaging tools, `test` also what the tests and benchmarks
+# need, `bench` also the tray volume applets the benchmarks compare it with. Nothing is ever removed: where a package would
 # conflict with one installed (PulseAudio with a PipeWire desktop's sound stack, say), it says
 # which and stops. Without root and without sudo it prints the command instead.
 set -euo pipefail
@@ -9,7 +9,10 @@ set -euo pipefail
 mode=${1:-test}
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
-    libpulse-dev librsvg2-bin)
+    libpulse-dev libxcb1-dev librsvg2-bin)
+if [ "$mode" = package ] || [ "$mode" = test ] || [ "$mode" = bench ]; then
+    packages+=(dpkg-dev file lintian)
+fi
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
@@ -27,8 +30,8 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
         packages+=(pulseaudio libasound2-plugins)
     fi
     if [ "$mode" = bench ]; then packages+=(pnmixer volumeicon-alsa pasystray); fi
-elif [ "$mode" != run ]; then
-    echo "usage: $0 run|test|bench" >&2
+elif [ "$mode" != run ] && [ "$mode" != package ]; then
+    echo "usage: $0 run|package|test|bench" >&2
     exit 2
 fi
 

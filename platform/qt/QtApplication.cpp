@@ -156,13 +156,23 @@ void TQtApplication::HandleException(const std::exception& error) {
     // One box for one error: the same error again while its box shows (a device lost once
     // more) adds no box to the pile.
     const std::string text = error.what();
-    if (std::find(FErrorsShowing.begin(), FErrorsShowing.end(), text) != FErrorsShowing.end())
+    const auto showing = [&] {
+        return std::find_if(FErrorsShowing.begin(), FErrorsShowing.end(),
+                            [&](const auto& shown) { return shown.first == text; });
+    };
+    if (showing() != FErrorsShowing.end())
         return;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), ShownMessage(text),
                     QMessageBox::Ok);
-    FErrorsShowing.push_back(text);
+    FErrorsShowing.emplace_back(text, &box);
     ExecModal(box);
-    FErrorsShowing.erase(std::find(FErrorsShowing.begin(), FErrorsShowing.end(), text));
+    FErrorsShowing.erase(showing());
+}
+
+void TQtApplication::WithdrawError(const std::string& text) {
+    for (const auto& [shown, box] : FErrorsShowing)
+        if (shown == text)
+            box->reject();
 }
 
 void TQtApplication::Terminate() {

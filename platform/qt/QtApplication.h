@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QLocalServer>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
@@ -33,6 +34,7 @@ public:
     void TakeUpHint(class TQtMainWindow& window);
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void HandleException(const std::exception& error) override;
+    void WithdrawError(const std::string& text) override;
     int ShellOpen(const std::string& file) override;
     void HelpContents() override;
     void HelpContext(int topic) override;
@@ -76,7 +78,8 @@ private:
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
     std::unique_ptr<QTimer> FEndTimer;
     std::unique_ptr<QLocalServer> FInstanceServer;
-    std::vector<std::string> FErrorsShowing; // the texts of the error boxes open now
+    // The error boxes open now, by their texts.
+    std::vector<std::pair<std::string, QMessageBox*>> FErrorsShowing;
 };
 
 } // namespace qtui

@@ -1,5 +1,6 @@
-// The dbusmenu of the popup menu: a numbering of the items made when the host asks, their
-// properties in the protocol's names, and clicks handed to the items after the call returns.
+// The dbusmenu of the popup menu: a copy of the items made when the host asks, numbered by
+// their names, their properties in the protocol's names, and clicks handed to the items'
+// handlers after the call returns.
 #include "platform/qt/QtDBusMenu.h"
 
 #include <QDBusMetaType>
@@ -91,26 +92,16 @@ TQtDBusMenu::TQtDBusMenu() {
     qDBusRegisterMetaType<TDBusMenuEventList>();
 }
 
-void TQtDBusMenu::Refresh() {
-    FItems.clear();
-    FKids.assign(1, {});
-    const auto number = [this](auto& self, ui::TMenuItem& item, int parent) -> void {
-        FItems.push_back(&item);
-        const int id = static_cast<int>(FItems.size());
-        FKids.emplace_back();
-        FKids[static_cast<std::size_t>(parent)].push_back(id);
-        for (ui::TMenuItem& subitem : item.Items)
-            self(self, subitem, id);
-    };
-    if (FPopup)
-        for (ui::TMenuItem* item : FPopup->Items)
-            number(number, *item, 0);
+int TQtDBusMenu::IdOf(const std::string& path) {
+    auto [place, added] = FIds.try_emplace(path, FLastId + 1);
+    if (added)
+        ++FLastId;
+    return place->second;
 }
 
-QVariantMap TQtDBusMenu::Properties(int id) const {
-    if (id <= 0 || id > static_cast<int>(FItems.size()))
-        return {{"children-display", "submenu"}};
-    const ui::TMenuItem& item = *FItems[static_cast<std::size_t>(id - 1)];
+namespace {
+
+QVariantMap PropertiesOf(const ui::TMenuItem& item) {
     if (item.IsSeparator())
         return {{"type", "separator"}};
     // An underscore marks the access key in the protocol; one of the caption's own is doubled.
@@ -125,22 +116,53 @@ QVariantMap TQtDBusMenu::Properties(int id) const {
     return properties;
 }
 
-TDBusMenuLayout TQtDBusMenu::Entry(int id, int depth) const {
+} // namespace
+
+bool TQtDBusMenu::Refresh() {
+    std::map<int, TEntry> entries;
+    entries[0].Properties = {{"children-display", "submenu"}};
+    const auto take = [&](auto& self, const ui::TMenuItem& item, const std::string& parentPath,
+                          int parent) -> void {
+        const std::string path = parentPath + "/" + item.Name;
+        const int id = IdOf(path);
+        TEntry& entry = entries[id];
+        entry.Properties = PropertiesOf(item);
+        if (item.Enabled && !item.IsSeparator())
+            entry.OnClick = item.OnClick;
+        entries[parent].Kids.push_back(id);
+        for (const ui::TMenuItem& subitem : item.Items)
+            self(self, subitem, path, id);
+    };
+    if (FPopup)
+        for (const ui::TMenuItem* item : FPopup->Items)
+            take(take, *item, "", 0);
+    const bool changed = entries != FEntries;
+    FEntries = std::move(entries);
+    return changed;
+}
+
+QVariantMap TQtDBusMenu::Properties(int id) const {
+    const auto entry = FEntries.find(id);
+    return entry == FEntries.end() ? QVariantMap{} : entry->second.Properties;
+}
+
+TDBusMenuLayout TQtDBusMenu::Layout(int id, int depth) const {
     TDBusMenuLayout layout{id, Properties(id), {}};
-    if (depth == 0)
+    const auto entry = FEntries.find(id);
+    if (depth == 0 || entry == FEntries.end())
         return layout;
-    for (int kid : FKids[static_cast<std::size_t>(id)])
-        layout.Children.push_back(QVariant::fromValue(Entry(kid, depth - 1)));
+    for (int kid : entry->second.Kids)
+        layout.Children.push_back(QVariant::fromValue(Layout(kid, depth - 1)));
     return layout;
 }
 
 uint TQtDBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList&,
                             TDBusMenuLayout& layout) {
-    if (FItems.empty())
+    if (FEntries.empty())
         Refresh();
-    if (parentId < 0 || parentId >= static_cast<int>(FKids.size()))
+    if (!FEntries.count(parentId))
         parentId = 0;
-    layout = Entry(parentId, recursionDepth);
+    layout = Layout(parentId, recursionDepth);
     return FRevision;
 }
 
@@ -148,7 +170,8 @@ QList<TDBusMenuItemProperties> TQtDBusMenu::GetGroupProperties(const QList<int>&
                                                                const QStringList&) {
     TDBusMenuItemPropertiesList list;
     for (int id : ids)
-        list.push_back({id, Properties(id)});
+        if (FEntries.count(id))
+            list.push_back({id, Properties(id)});
     return list;
 }
 
@@ -157,14 +180,11 @@ QDBusVariant TQtDBusMenu::GetProperty(int id, const QString& name) {
 }
 
 void TQtDBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
-    if (eventId != "clicked" || id <= 0 || id > static_cast<int>(FItems.size()))
+    const auto entry = FEntries.find(id);
+    if (eventId != "clicked" || entry == FEntries.end() || !entry->second.OnClick)
         return;
-    const ui::TMenuItem& item = *FItems[static_cast<std::size_t>(id - 1)];
-    if (!item.Enabled || item.IsSeparator() || !item.OnClick)
-        return;
-    // After the call has returned, as a menu's handlers run once it has closed; the handler is
-    // taken now, since the items may be numbered anew before then.
-    QTimer::singleShot(0, this, [click = item.OnClick] { Guarded(click); });
+    // After the call has returned, as a menu's handlers run once it has closed.
+    QTimer::singleShot(0, this, [click = entry->second.OnClick] { Guarded(click); });
 }
 
 QList<int> TQtDBusMenu::EventGroup(const QList<TDBusMenuEvent>& events) {
@@ -173,24 +193,12 @@ QList<int> TQtDBusMenu::EventGroup(const QList<TDBusMenuEvent>& events) {
     return {};
 }
 
-bool TQtDBusMenu::AboutToShow(int id) {
-    if (id != 0)
-        return false;
-    // The menu shows the present state, as it does when it opens on the window.
+bool TQtDBusMenu::AboutToShow(int) {
+    // The menu shows the present state, as it does when it opens on the window; a submenu
+    // opening is asked about too, and the sound cards may have changed since.
     if (FPopup && FPopup->OnPopup)
         Guarded(FPopup->OnPopup);
-    QList<QVariantMap> before = FShown;
-    Refresh();
-    FShown.clear();
-    for (std::size_t i = 0; i < FKids.size(); ++i) {
-        QVariantMap entry = Properties(static_cast<int>(i));
-        QVariantList kids;
-        for (int kid : FKids[i])
-            kids.push_back(kid);
-        entry["(children)"] = kids;
-        FShown.push_back(entry);
-    }
-    if (FShown == before)
+    if (!Refresh())
         return false;
     ++FRevision;
     emit LayoutUpdated(FRevision, 0);

@@ -1,7 +1,9 @@
 // The popup menu exported as com.canonical.dbusmenu, for notification areas that draw an item's
 // menu themselves from its layout (the GTK ones among them) instead of asking the item to show
-// its own: the items with their captions, checks, separators and submenus, refreshed when the
-// host is about to show the menu, and a click chosen as the menu chooses it.
+// its own: the items with their captions, checks, separators and submenus, taken when the host
+// is about to show the menu, and a click chosen as the menu chooses it. What the host sees is
+// a copy, so the applet may rebuild its menu at any time; an item keeps its number as long as
+// it keeps its name.
 #pragma once
 
 #include <QDBusArgument>
@@ -9,6 +11,9 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "platform/ui/Menu.h"
@@ -79,16 +84,28 @@ signals:
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
-    // Numbers the items as they stand now, 0 being the menu itself.
-    void Refresh();
-    TDBusMenuLayout Entry(int id, int depth) const;
+    // One entry as the host sees it.
+    struct TEntry {
+        QVariantMap Properties;
+        std::vector<int> Kids;
+        std::function<void()> OnClick; // set where a click does something
+        bool operator==(const TEntry& other) const {
+            return Properties == other.Properties && Kids == other.Kids;
+        }
+    };
+
+    // Takes the items as they stand now; true when the host's copy differs.
+    bool Refresh();
+    // The item's number, the same for its name (with its parents') in every layout.
+    int IdOf(const std::string& path);
+    TDBusMenuLayout Layout(int id, int depth) const;
     QVariantMap Properties(int id) const;
 
     ui::TPopupMenu* FPopup = nullptr;
-    std::vector<ui::TMenuItem*> FItems;  // by number less one
-    std::vector<std::vector<int>> FKids; // the children's numbers, by number
+    std::map<int, TEntry> FEntries; // by number, 0 being the menu itself
+    std::map<std::string, int> FIds;
+    int FLastId = 0;
     uint FRevision = 1;
-    QList<QVariantMap> FShown; // what the layout of FRevision showed
 };
 
 } // namespace qtui

@@ -18,6 +18,7 @@
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
+#include "platform/qt/QtTaskList.h"
 
 namespace qtui {
 namespace {
@@ -207,6 +208,19 @@ void TFaceWidget::changeEvent(QEvent* event) {
 
 TQtMainWindow::TQtMainWindow(TQtApplication& application)
     : FApplication(application), FWidget(*this) {}
+
+void TFaceWidget::showEvent(QShowEvent* event) {
+    if (FOwner.FSkipTaskList)
+        SkipTaskList(*this, true);
+    QWidget::showEvent(event);
+}
+
+void TQtMainWindow::SetTaskListEntry(bool listed) {
+    if (FSkipTaskList == !listed)
+        return;
+    FSkipTaskList = !listed;
+    SkipTaskList(FWidget, FSkipTaskList);
+}
 
 void TQtMainWindow::SetHint(const std::string& hint) {
     FHint = hint;

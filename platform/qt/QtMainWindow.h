@@ -29,6 +29,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     TQtMainWindow& FOwner;
@@ -65,6 +66,7 @@ public:
     void RestartTooltip() override;
     void StartSystemMove() override;
     bool IsLeftButtonDown() const override { return FLeftDown; }
+    void SetTaskListEntry(bool listed) override;
 
     QWidget& Widget() { return FWidget; }
     bool Closed() const { return FClosed; }
@@ -84,6 +86,7 @@ private:
     std::string FHint;
     bool FLeftDown = false;
     bool FPointerInside = false;
+    bool FSkipTaskList = false;
     // The layer's own move, where the window system cannot move the window: the offset from
     // the pointer to the window's corner while the button is held.
     bool FManualMove = false;

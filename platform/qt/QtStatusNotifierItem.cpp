@@ -8,8 +8,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <QDBusMetaType>
-#include <QDBusServiceWatcher>
 #include <QtEndian>
+#include <algorithm>
 
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtMenu.h"
@@ -44,10 +44,11 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, TSniToolTip& tip)
     return argument;
 }
 
+const QString TQtStatusNotifierItem::WatcherService = "org.kde.StatusNotifierWatcher";
+const QString TQtStatusNotifierItem::WatcherPath = "/StatusNotifierWatcher";
+
 namespace {
 
-const QString WatcherService = "org.kde.StatusNotifierWatcher";
-const QString WatcherPath = "/StatusNotifierWatcher";
 const QString ItemPath = "/StatusNotifierItem";
 const QString MenuPath = "/MenuBar";
 
@@ -84,21 +85,36 @@ bool TQtStatusNotifierItem::HostPresent() {
     return watcher.property("IsStatusNotifierHostRegistered").toBool();
 }
 
-void TQtStatusNotifierItem::SetPicture(const QImage& picture) {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    TSniPixmap pixmap{argb.width(), argb.height(), {}};
-    pixmap.Pixels.resize(qsizetype(argb.width()) * argb.height() * 4);
+namespace {
+
+// The picture scaled by whole factors to `size`, the rest left clear around it.
+TSniPixmap Scaled(const QImage& argb, int size) {
+    const int factor = std::max(1, std::min(size / argb.width(), size / argb.height()));
+    const int left = (size - argb.width() * factor) / 2, top = (size - argb.height() * factor) / 2;
+    TSniPixmap pixmap{size, size, QByteArray(qsizetype(size) * size * 4, '\0')};
     auto* out = reinterpret_cast<quint32*>(pixmap.Pixels.data());
-    for (int y = 0; y < argb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            *out++ = qToBigEndian<quint32>(row[x]);
+    for (int y = 0; y < argb.height() * factor; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y / factor));
+        quint32* line = out + qsizetype(top + y) * size + left;
+        for (int x = 0; x < argb.width() * factor; ++x)
+            line[x] = qToBigEndian<quint32>(row[x / factor]);
     }
-    FPixmaps = {pixmap};
+    return pixmap;
+}
+
+} // namespace
+
+void TQtStatusNotifierItem::SetPicture(const QImage& picture) {
+    if (picture.isNull())
+        return;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    FPixmaps.clear();
+    for (int size : {16, 22, 24, 32, 48, 64})
+        FPixmaps.push_back(Scaled(argb, size));
     emit NewIcon();
 }
 
-void TQtStatusNotifierItem::SetTitle(const QString& title) {
+void TQtStatusNotifierItem::SetHint(const QString& title) {
     if (title == FTitle)
         return;
     FTitle = title;
@@ -123,17 +139,7 @@ void TQtStatusNotifierItem::Show() {
                             QDBusConnection::ExportAllProperties;
     bus.registerObject(MenuPath, &FDBusMenu, everything);
     bus.registerObject(ItemPath, this, everything);
-    // A watcher that starts later, or again, learns of the item then.
-    auto* watcher = new QDBusServiceWatcher(WatcherService, bus,
-                                            QDBusServiceWatcher::WatchForRegistration, this);
-    QObject::connect(watcher, &QDBusServiceWatcher::serviceRegistered, this,
-                     [this] { Register(); });
-    Register();
-}
-
-void TQtStatusNotifierItem::Register() {
-    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService,
-                           QDBusConnection::sessionBus());
+    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService, bus);
     watcher.asyncCall("RegisterStatusNotifierItem", FService);
 }
 
@@ -157,9 +163,9 @@ void TQtStatusNotifierItem::SecondaryActivate(int, int) {
 void TQtStatusNotifierItem::Scroll(int delta, const QString& orientation) {
     if (orientation.compare("vertical", Qt::CaseInsensitive) != 0 || !FOwner.OnWheel)
         return;
-    // As in the GTK hosts and indicator libraries, a positive delta turns down. Hosts pass the
-    // wheel's eighths of a degree, or 1 for each notch.
-    const int notches = delta == 1 || delta == -1 ? -delta : FWheel.Add(-delta);
+    // Hosts disagree: the GTK ones pass 1 a notch, negative up; the others the wheel's eighths
+    // of a degree, positive up, as Qt's wheel events have them.
+    const int notches = delta == 1 || delta == -1 ? -delta : FWheel.Add(delta);
     if (notches != 0)
         Guarded([&] { FOwner.OnWheel(notches); });
 }

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "platform/qt/QtDBusMenu.h"
+#include "platform/qt/QtTrayKind.h"
 #include "platform/qt/QtWheel.h"
 #include "platform/ui/TrayIcon.h"
 
@@ -32,7 +33,7 @@ struct TSniToolTip {
     QString Description;
 };
 
-class TQtStatusNotifierItem : public QObject {
+class TQtStatusNotifierItem : public QObject, public ITrayKind {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierItem")
     Q_PROPERTY(QString Category READ Category)
@@ -55,18 +56,23 @@ public:
     explicit TQtStatusNotifierItem(ui::ITrayIcon& owner);
     ~TQtStatusNotifierItem() override;
 
+    static const QString WatcherService;
+    static const QString WatcherPath;
+
     // Whether the session bus has a watcher with a host, which shows the items registered.
     static bool HostPresent();
 
-    void SetPicture(const QImage& picture);
-    void SetTitle(const QString& title);
-    void SetState(const QString& state);
-    void SetPopupMenu(ui::TPopupMenu* menu) {
+    // The picture in the sizes hosts draw, each a whole multiple of its pixels.
+    void SetPicture(const QImage& picture) override;
+    void SetHint(const QString& title) override;
+    void SetState(const QString& state) override;
+    void SetPopupMenu(ui::TPopupMenu* menu) override {
         FPopup = menu;
         FDBusMenu.SetPopupMenu(menu);
     }
-    // Registers the item with the watcher, again whenever a watcher comes.
-    void Show();
+    // Registers the item with the watcher.
+    void Show() override;
+    bool Holds() const override { return HostPresent(); }
 
     QString Category() const { return "Hardware"; }
     QString Id() const { return "kestrelwave"; }
@@ -97,8 +103,6 @@ signals:
     void NewStatus(const QString& status);
 
 private:
-    void Register();
-
     ui::ITrayIcon& FOwner;
     QString FService;
     QString FTitle;

@@ -1,93 +1,119 @@
-// The tray icon: its picture, tooltip, menu, clicks and wheel, on either kind of tray.
+// The tray icon: the kind in use, and the watch on the session bus that changes it.
 #include "platform/qt/QtTrayIcon.h"
 
-#include <QPixmap>
-#include <QWheelEvent>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QTimer>
+#include <xcb/xcb.h>
 
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
-#include "platform/qt/QtMenu.h"
+#include "platform/qt/QtXEmbedIcon.h"
 
 namespace qtui {
 
-TQtTrayIcon::TQtTrayIcon() {
-    // Decided once: Qt's icon would register an item of its own on such a bus.
-    if (TQtStatusNotifierItem::HostPresent()) {
-        FItem = std::make_unique<TQtStatusNotifierItem>(*this);
-        return;
-    }
-    // Wayland has no XEmbed tray: without a host there is no icon.
-    if (OnWayland())
-        return;
-    FIcon = std::make_unique<QSystemTrayIcon>();
-    FIcon->installEventFilter(this);
-    QObject::connect(&FMenu, &QMenu::aboutToShow, [this] {
-        if (FPopup)
-            FillMenu(FMenu, *FPopup);
-    });
-    QObject::connect(FIcon.get(), &QSystemTrayIcon::activated,
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         if (reason == QSystemTrayIcon::Trigger && OnClick)
-                             Guarded(OnClick);
-                         else if (reason == QSystemTrayIcon::DoubleClick && OnDblClick)
-                             Guarded(OnDblClick);
-                         else if (reason == QSystemTrayIcon::MiddleClick && OnMiddleClick)
-                             Guarded(OnMiddleClick);
-                     });
+TQtTrayIcon::TQtTrayIcon()
+    : FWatcher(TQtStatusNotifierItem::WatcherService, QDBusConnection::sessionBus(),
+               QDBusServiceWatcher::WatchForOwnerChange) {
+    QObject::connect(&FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+                     &TQtTrayIcon::Follow);
+    // A host comes after its watcher, and may go while the watcher stays.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
+        bus.connect(TQtStatusNotifierItem::WatcherService, TQtStatusNotifierItem::WatcherPath,
+                    TQtStatusNotifierItem::WatcherService, signal, this, SLOT(Follow()));
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    Follow();
 }
 
-TQtTrayIcon::~TQtTrayIcon() = default;
+TQtTrayIcon::~TQtTrayIcon() {
+    QCoreApplication::instance()->removeNativeEventFilter(this);
+}
 
-bool TQtTrayIcon::eventFilter(QObject*, QEvent* event) {
-    if (event->type() != QEvent::Wheel || !OnWheel)
+bool TQtTrayIcon::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+    if (type != "xcb_generic_event_t" || !Icon())
         return false;
-    const int notches = FWheel.Add(static_cast<QWheelEvent*>(event)->angleDelta().y());
-    if (notches != 0)
-        Guarded([&] { OnWheel(notches); });
-    return true;
+    const auto kind = static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f;
+    // Asked once the event is handled, when Qt knows of the tray too.
+    if (kind == XCB_CLIENT_MESSAGE || kind == XCB_DESTROY_NOTIFY)
+        QTimer::singleShot(0, this, &TQtTrayIcon::CheckHeld);
+    return false;
+}
+
+void TQtTrayIcon::Follow() {
+    const bool item = TQtStatusNotifierItem::HostPresent();
+    if (!FKind || item != (Item() != nullptr)) {
+        // The old kind leaves first, so that Qt's icon never sees a host and never turns into
+        // an item of its own.
+        FKind.reset();
+        if (item)
+            FKind = std::make_unique<TQtStatusNotifierItem>(*this);
+        else if (!OnWayland()) // Wayland has no XEmbed tray
+            FKind = std::make_unique<TQtXEmbedIcon>(*this);
+        if (FKind) {
+            if (!FPicture.isNull())
+                FKind->SetPicture(FPicture);
+            FKind->SetHint(FHint);
+            FKind->SetState(FState);
+            FKind->SetPopupMenu(FPopup);
+            if (FShown)
+                FKind->Show();
+        }
+    }
+    CheckHeld();
+}
+
+void TQtTrayIcon::CheckHeld() {
+    const bool held = Available();
+    if (held != FHeld) {
+        FHeld = held;
+        if (OnAvailableChange)
+            Guarded(OnAvailableChange);
+    }
+}
+
+QSystemTrayIcon* TQtTrayIcon::Icon() {
+    auto* icon = dynamic_cast<TQtXEmbedIcon*>(FKind.get());
+    return icon ? &icon->Icon() : nullptr;
+}
+
+TQtStatusNotifierItem* TQtTrayIcon::Item() {
+    return dynamic_cast<TQtStatusNotifierItem*>(FKind.get());
 }
 
 void TQtTrayIcon::SetIcon(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
-    const QImage picture = MaskedImage(image, mask);
-    if (FItem)
-        FItem->SetPicture(picture);
-    else if (FIcon)
-        FIcon->setIcon(QIcon(QPixmap::fromImage(picture)));
+    FPicture = MaskedImage(image, mask);
+    if (FKind)
+        FKind->SetPicture(FPicture);
 }
 
 void TQtTrayIcon::SetHint(const std::string& hint) {
-    if (FItem)
-        FItem->SetTitle(QString::fromStdString(hint));
-    else if (FIcon)
-        FIcon->setToolTip(QString::fromStdString(hint));
+    FHint = QString::fromStdString(hint);
+    if (FKind)
+        FKind->SetHint(FHint);
 }
 
 void TQtTrayIcon::SetState(const std::string& state) {
-    // Only an item's host shows a line under the title; Qt's icon keeps its one line.
-    if (FItem)
-        FItem->SetState(QString::fromStdString(state));
+    FState = QString::fromStdString(state);
+    if (FKind)
+        FKind->SetState(FState);
 }
 
 void TQtTrayIcon::SetPopupMenu(ui::TPopupMenu* menu) {
     FPopup = menu;
-    if (FItem)
-        FItem->SetPopupMenu(menu);
-    else if (FIcon)
-        FIcon->setContextMenu(menu ? &FMenu : nullptr);
+    if (FKind)
+        FKind->SetPopupMenu(menu);
 }
 
 void TQtTrayIcon::Show() {
-    if (FItem)
-        FItem->Show();
-    else if (FIcon)
-        FIcon->show();
+    FShown = true;
+    if (FKind)
+        FKind->Show();
 }
 
 bool TQtTrayIcon::Available() const {
-    if (FItem)
-        return TQtStatusNotifierItem::HostPresent();
-    return FIcon && QSystemTrayIcon::isSystemTrayAvailable();
+    return FKind && FKind->Holds();
 }
 
 } // namespace qtui

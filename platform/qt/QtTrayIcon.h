@@ -1,19 +1,25 @@
-// The tray icon: a StatusNotifierItem of the applet's own where the notification area speaks it,
-// otherwise Qt's system tray icon (an XEmbed icon in the trays that take those).
+// The tray icon, following the desktop: a StatusNotifierItem of the applet's own while a
+// watcher with a host shows such items, otherwise Qt's XEmbed icon where an X tray may come.
+// A watcher or host that comes or goes after the start switches the kind; the new one gets
+// what the old one showed.
 #pragma once
 
-#include <QMenu>
+#include <QAbstractNativeEventFilter>
+#include <QDBusServiceWatcher>
+#include <QImage>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <memory>
 
 #include "platform/qt/QtStatusNotifierItem.h"
-#include "platform/qt/QtWheel.h"
+#include "platform/qt/QtTrayKind.h"
 #include "platform/ui/TrayIcon.h"
 
 namespace qtui {
 
-class TQtTrayIcon : public ui::ITrayIcon, private QObject {
+class TQtTrayIcon : public QObject, public QAbstractNativeEventFilter, public ui::ITrayIcon {
+    Q_OBJECT
+
 public:
     TQtTrayIcon();
     ~TQtTrayIcon() override;
@@ -24,19 +30,28 @@ public:
     void Show() override;
     bool Available() const override;
 
-    // The one of the two that shows the icon.
-    QSystemTrayIcon* Icon() { return FIcon.get(); }
-    TQtStatusNotifierItem* Item() { return FItem.get(); }
+    // The kind that shows the icon now, if it is that one.
+    QSystemTrayIcon* Icon();
+    TQtStatusNotifierItem* Item();
+
+private slots:
+    // Takes the kind the desktop has now: the one place that decides.
+    void Follow();
 
 private:
-    // The wheel over Qt's icon reaches the icon object as an event.
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // An X tray that comes announces itself to the root window, one that goes is destroyed:
+    // either may change whether the icon is held.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    void CheckHeld();
 
-    std::unique_ptr<TQtStatusNotifierItem> FItem;
-    std::unique_ptr<QSystemTrayIcon> FIcon;
-    QMenu FMenu;
+    std::unique_ptr<ITrayKind> FKind;
+    QDBusServiceWatcher FWatcher;
+    QImage FPicture;
+    QString FHint;
+    QString FState;
     ui::TPopupMenu* FPopup = nullptr;
-    TWheelNotches FWheel;
+    bool FShown = false;
+    bool FHeld = false; // what Available last told OnAvailableChange
 };
 
 } // namespace qtui

@@ -71,6 +71,8 @@ public:
     virtual int MessageBox(const std::string& text, const std::string& caption, unsigned flags) = 0;
     // The standard error box for an exception that no handler caught.
     virtual void HandleException(const std::exception& error) = 0;
+    // Closes the box of an error that is over (a device that is back), if it still shows.
+    virtual void WithdrawError(const std::string& text) = 0;
 
     // Opens a file, program, document or address the way the desktop's shell does, without a
     // shell command line: the whole text is one file name. Answers a Windows-style result: above

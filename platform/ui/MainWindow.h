@@ -84,6 +84,9 @@ public:
     virtual void StartSystemMove() = 0;
     // Whether the primary button is down at this moment.
     virtual bool IsLeftButtonDown() const = 0;
+    // Whether the window has its own entry in the desktop's task list and pager; one that can
+    // be found through the notification area needs none.
+    virtual void SetTaskListEntry(bool listed) = 0;
 
     std::function<void(ICanvas& canvas)> OnPaint;
     std::function<void(bool& canClose)> OnCloseQuery;

@@ -31,6 +31,8 @@ public:
     std::function<void()> OnMiddleClick;
     // The wheel turned over the icon by whole notches, up positive.
     std::function<void(int notches)> OnWheel;
+    // A notification area came or went, so Available may answer otherwise.
+    std::function<void()> OnAvailableChange;
 };
 
 } // namespace ui

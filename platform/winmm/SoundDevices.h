@@ -18,6 +18,12 @@ namespace winmm {
 std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
                                            ui::IApplication& application);
 
+// The same at the start of the applet, which a session may start before its sound server: under
+// "auto" and "pulse", when no server listens yet and ALSA has nothing either, the server is
+// waited for up to ten seconds before the driver is given as it is.
+std::unique_ptr<IMixerDriver> CreateStartingDriver(const std::string& choice,
+                                                   ui::IApplication& application);
+
 // What the "Sound card" menu offers: the default choice, the sound server's sinks where one
 // runs, then ALSA's default device and every ALSA card with a playback volume.
 std::vector<TSoundDeviceChoice> ListSoundDevices(ui::IApplication& application);

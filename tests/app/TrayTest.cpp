@@ -29,6 +29,54 @@ TEST_F(Tray, WithoutANotificationAreaMinimizingNeverLosesTheWindow) {
     EXPECT_EQ(form.miMinimize.Caption, "Minimize");
 }
 
+TEST_F(Tray, OnlyAWindowHiddenInTheTrayMakesTheNextStartHidden) {
+    for (const bool tray : {false, true}) {
+        TfmMain& form = Start();
+        Icon().HostPresent = tray;
+        ui::TPopupMenu::Choose(form.miMinimize);
+        Exit();
+        const reg::TRegValue* stored = Value(layout::ProgramKey, "FStartMinimized");
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(*stored, reg::TRegValue::Dword(tray ? 1 : 0))
+            << (tray ? "hidden in the tray" : "iconified, which is not hidden in the tray");
+    }
+}
+
+TEST_F(Tray, TheTaskListEntryIsThereOnlyWithoutANotificationAreaAndAHiddenWindowIsNeverLost) {
+    TfmMain& form = Start();
+    EXPECT_FALSE(Window().TaskListEntry) << "a notification area holds the icon from the start";
+    Icon().HostPresent = false;
+    Icon().OnAvailableChange();
+    EXPECT_TRUE(Window().TaskListEntry) << "no notification area";
+    Icon().HostPresent = true;
+    Icon().OnAvailableChange();
+    EXPECT_FALSE(Window().TaskListEntry) << "found through its icon now";
+    ui::TPopupMenu::Choose(form.miMinimize);
+    ASSERT_FALSE(Window().Visible());
+    Icon().HostPresent = false; // the panel ends
+    Icon().OnAvailableChange();
+    EXPECT_TRUE(Window().TaskListEntry);
+    Application.Advance(4000);
+    EXPECT_FALSE(Window().Visible()) << "a panel that restarts comes back within the wait";
+    Application.Advance(1500);
+    EXPECT_TRUE(Window().Visible()) << "none came: the window shows itself";
+    EXPECT_EQ(form.miMinimize.Caption, "Minimize");
+}
+
+TEST_F(Tray, FReverseWheelTurnsEveryWheelTheOtherWay) {
+    SetProgramValue("FReverseWheel", reg::TRegValue::Dword(1));
+    Start();
+    const DWORD volume =
+        Card->ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, MIXERCONTROL_CONTROLTYPE_VOLUME);
+    for (auto* turn : {&Icon().OnWheel, &Window().OnWheel}) {
+        Card->ChangeFromOutside(volume, {13107, 26214});
+        Application.ProcessMessages();
+        (*turn)(1);
+        EXPECT_EQ(Card->Values(volume), (std::vector<DWORD>{11469, 22938}))
+            << "a notch up turns down";
+    }
+}
+
 struct TStartHiddenCase {
     const char* Case;
     int TrayComesAt; // milliseconds after the start; -1: never

@@ -19,20 +19,98 @@ fail() {
     exit 1
 }
 
-# Waits up to ten seconds for a condition given as a command.
-wait_for() {
-    for _ in $(seq 100); do
+# Waits up to the seconds given for a condition given as a command.
+wait_for_seconds() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.1
     done
     return 1
 }
 
+# Waits up to ten seconds for a condition given as a command.
+wait_for() { wait_for_seconds 10 "$@"; }
+
+# Starts a helper program of the desktop (a window manager, a tray, a bus service) with its
+# output in $work/NAME.log.
+start_helper() {
+    local name=$1
+    shift
+    "$@" >"$work/$name.log" 2>&1 &
+    pids+=($!)
+    echo $! >"$work/$name.pid"
+}
+
+# Ends a helper and waits until it is gone.
+stop_helper() {
+    local pid
+    pid=$(cat "$work/$1.pid")
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
+# Waits for a helper's condition as long as a loaded machine may need, and fails with the
+# helper's log when it did not come.
+await_helper() {
+    local name=$1
+    shift
+    wait_for_seconds 30 "$@" || fail "$name did not start; its log: $(cat "$work/$name.log" 2>/dev/null)"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+start_window_manager() {
+    start_helper openbox openbox --sm-disable
+    await_helper openbox wm_running
+}
+
+# The notification areas: trayer, an X tray of XEmbed icons; and a StatusNotifierItem watcher
+# with its host, each on the session bus of the script.
+start_x_tray() {
+    start_helper trayer trayer --edge top --align right --widthtype request --height 24 \
+        --SetDockType true
+    await_helper trayer xdotool search --onlyvisible --class trayer
+}
+
+watcher_property() {
+    gdbus call --session --dest org.kde.StatusNotifierWatcher \
+        --object-path /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
+        org.kde.StatusNotifierWatcher "$1"
+}
+host_registered() { watcher_property IsStatusNotifierHostRegistered | grep -q true; }
+
+start_private_bus() {
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+        3>"$work/bus.pid")
+    export DBUS_SESSION_BUS_ADDRESS
+    pids+=("$(cat "$work/bus.pid")")
+}
+
+start_sni_host() {
+    start_helper status-notifier-watcher status-notifier-watcher
+    await_helper status-notifier-watcher watcher_property IsStatusNotifierHostRegistered
+    start_helper gtk-sni-tray-standalone gtk-sni-tray-standalone --top
+    await_helper gtk-sni-tray-standalone host_registered
+}
+
+# The items registered with the watcher, one a line.
+sni_items() { watcher_property RegisteredStatusNotifierItems | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'; }
+
+# The icon Qt embeds into the X tray: a 22 x 22 window of the applet's name inside the host.
+tray_icons() { xwininfo -root -tree | awk '/"Kestrelwave".* 22x22\+/ {print $1}'; }
+tray_icon() {
+    local id
+    id=$(tray_icons | head -n 1)
+    [ -n "$id" ] && echo "$id"
+}
+
 # Starts Xvfb on a free display with a private home and runtime folder.
 start_x_server() {
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=($!)
-    wait_for test -s "$work/display" || fail "Xvfb did not start"
+    wait_for_seconds 30 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=":$(cat "$work/display")"
     export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
     mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
@@ -93,13 +171,14 @@ press() {
 
 # Starts a private sound server (PulseAudio, or PipeWire's pulse layer where that is what the
 # machine has) with a null sink "null", reached by ALSA's "default" device, and a null sink for
-# each other name given.
+# each other name given. Its process is in sound_server_pid.
 start_sound_server() {
     mkdir -p "$HOME/.config/pulse"
     echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
     local last=null
     for sink in "$@"; do last=$sink; done
     "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh" null "$@" >"$work/pulse.log" 2>&1 &
+    sound_server_pid=$!
     pids+=($!)
     wait_for bash -c "pactl list short sinks | grep -q '\s$last\s'" ||
         fail "the sound server did not start: $(cat "$work/pulse.log")"

@@ -64,10 +64,7 @@ drag_face
 check
 
 # With openbox the window manager moves it.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_for wm_running || fail "openbox did not start"
+start_window_manager
 drag_face
 [ "$after_x" -lt $((before_x - 200)) ] && [ "$after_y" -lt $((before_y - 100)) ] ||
     fail "with openbox the window went from $before_x,$before_y to $after_x,$after_y"

@@ -8,10 +8,7 @@ applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
 # A notification area, so that Minimize hides the window into it.
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-    >"$work/trayer.log" 2>&1 &
-pids+=($!)
-wait_for xdotool search --onlyvisible --class trayer || fail "trayer did not start"
+start_x_tray
 
 start_applet --mixer=sim:full --registry "$work/registry.reg"
 first_pid=$applet_pid

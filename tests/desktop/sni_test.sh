@@ -9,27 +9,13 @@ set -euo pipefail
 applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
-DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
-    3>"$work/bus.pid")
-export DBUS_SESSION_BUS_ADDRESS
-pids+=("$(cat "$work/bus.pid")")
-status-notifier-watcher >"$work/watcher.log" 2>&1 &
-pids+=($!)
-watcher_property() {
-    gdbus call --session --dest org.kde.StatusNotifierWatcher \
-        --object-path /StatusNotifierWatcher --method org.freedesktop.DBus.Properties.Get \
-        org.kde.StatusNotifierWatcher "$1"
-}
-wait_for watcher_property IsStatusNotifierHostRegistered || fail "the watcher did not start"
-gtk-sni-tray-standalone --top >"$work/host.log" 2>&1 &
-pids+=($!)
-wait_for bash -c "$(declare -f watcher_property); watcher_property \
-    IsStatusNotifierHostRegistered | grep -q true" || fail "the tray host did not register"
+start_private_bus
+start_sni_host
 start_sound_server other
 pactl set-sink-volume null 50%
 
 start_applet --registry "$work/registry.reg"
-item() { watcher_property RegisteredStatusNotifierItems | grep -o 'org.kde.StatusNotifierItem-[0-9-]*'; }
+item() { sni_items; }
 wait_for item || fail "the applet registered no item"
 service=$(item)
 tooltip() {

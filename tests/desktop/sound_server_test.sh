@@ -8,8 +8,7 @@ set -euo pipefail
 applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
+start_window_manager
 start_sound_server other
 pactl set-sink-volume other 50%
 

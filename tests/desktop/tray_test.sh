@@ -12,12 +12,6 @@ start_x_server
 
 mapped() { xwininfo -id "$1" | grep -q 'Map State: IsViewable'; }
 unmapped() { ! mapped "$1"; }
-# The icon Qt embeds into the tray: a 22 x 22 window of the applet's name inside the host.
-tray_icon() {
-    local id
-    id=$(xwininfo -root -tree | awk '/"Kestrelwave".* 22x22\+/ {print $1; exit}')
-    [ -n "$id" ] && echo "$id"
-}
 
 # Without a tray host first: nothing alarming on standard error.
 start_applet --mixer=sim:full --registry "$work/registry.reg"
@@ -33,10 +27,7 @@ wait "$applet_pid" || fail "the applet did not end cleanly"
 check
 
 # The tray host, and a double click that mutes.
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-    >"$work/trayer.log" 2>&1 &
-pids+=($!)
-wait_for xdotool search --onlyvisible --class trayer || fail "trayer did not start"
+start_x_tray
 sed -i 's/"FDoubleClickMute"=dword:00000000/"FDoubleClickMute"=dword:00000001/' "$work/registry.reg"
 start_applet --mixer=sim:full --registry "$work/registry.reg"
 wait_for tray_icon || fail "no tray icon appeared"

@@ -21,7 +21,8 @@ start_weston() {
         --config="$work/weston.ini" \
         --socket="$socket" "$@" >"$work/$socket.log" 2>&1 &
     pids+=($!)
-    wait_for test -S "$XDG_RUNTIME_DIR/$socket" || fail "weston did not start: $(cat "$work/$socket.log")"
+    wait_for_seconds 30 test -S "$XDG_RUNTIME_DIR/$socket" ||
+        fail "weston did not start: $(cat "$work/$socket.log")"
 }
 # A screenshot of the compositor's output into the file.
 screenshot() {

@@ -186,6 +186,16 @@ TEST_F(MidiMixer, AFailedReadDuringANotificationGoesToTheErrorBox) {
             "Multimedia System Error 11 - Invalid parameter passed in mixerGetControlDetails"}));
     EXPECT_EQ(mixer->GetControlValue(mcBass, 0), 32768) << "the cache keeps its old value";
     EXPECT_TRUE(Notices.empty());
+
+    // The next notification that reads closes that box: the device answers again.
+    Card->ClearFaults();
+    Card->ChangeFromOutside(SpeakersControl(MIXERCONTROL_CONTROLTYPE_BASS), {9});
+    Application.ProcessMessages();
+    EXPECT_EQ(Application.WithdrawnErrors, Application.ErrorBoxes);
+    EXPECT_EQ(mixer->GetControlValue(mcBass, 0), 9);
+    Card->ChangeFromOutside(SpeakersControl(MIXERCONTROL_CONTROLTYPE_BASS), {10});
+    Application.ProcessMessages();
+    EXPECT_EQ(Application.WithdrawnErrors.size(), 1u) << "a box is closed once";
 }
 
 // A driver that reports a change synchronously while the device is being closed.

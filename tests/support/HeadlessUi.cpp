@@ -207,6 +207,10 @@ void THeadlessApplication::HandleException(const std::exception& error) {
     ErrorBoxes.push_back(error.what());
 }
 
+void THeadlessApplication::WithdrawError(const std::string& text) {
+    WithdrawnErrors.push_back(text);
+}
+
 void THeadlessApplication::Run(ui::IMainWindow& mainWindow) {
     if (FTerminated)
         return;

@@ -45,6 +45,7 @@ public:
     std::string Hint() const override { return FHint; }
     void RestartTooltip() override { ++TooltipRestarts; }
     void StartSystemMove() override { ++SystemMoves; }
+    void SetTaskListEntry(bool listed) override { TaskListEntry = listed; }
     bool IsLeftButtonDown() const override { return LeftButton; }
 
     // The pointer, as a person moves it: each event goes to its handler, and an error that
@@ -70,6 +71,7 @@ public:
     int ScreenCopies = 0;    // CopyToScreen
     int TooltipRestarts = 0;
     int SystemMoves = 0;
+    bool TaskListEntry = true;
     int Minimizes = 0;       // iconified through the window manager
     bool LeftButton = false; // the live state of the primary button
 
@@ -165,6 +167,7 @@ public:
     std::string Hint() const override { return FHint; }
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
     void HandleException(const std::exception& error) override;
+    void WithdrawError(const std::string& text) override;
     void Terminate() override { FTerminated = true; }
     bool Terminated() const override { return FTerminated; }
     // Shows the main window unless the application was told to end, delivers what is queued and
@@ -228,6 +231,7 @@ public:
     bool WindowsPlaced = true; // false: a compositor places them, as on Wayland
     std::vector<TMessageBoxCall> MessageBoxes;
     std::vector<std::string> ErrorBoxes;
+    std::vector<std::string> WithdrawnErrors; // boxes closed since their error was over
     std::vector<std::string> ShellOpens;
     int ShellResult = 42; // what the next shell opens answer
     std::vector<std::string> HelpRequests;

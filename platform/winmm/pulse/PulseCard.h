@@ -48,6 +48,8 @@ public:
     std::string Unavailable() const override;
 
     const std::string& SinkName() const { return FSink.Name; }
+    // Whether the last open failed because no server listens (yet), rather than on a sink.
+    bool NoServer() const { return FState == stFailed && FError == PA_ERR_CONNECTIONREFUSED; }
     // The server's sinks, connecting first; empty when the server cannot be reached.
     std::vector<TPulseSinkName> Sinks(int milliseconds);
 
@@ -116,6 +118,7 @@ public:
 
     // The sink in use (its name), and the server's sinks; empty when not connected.
     const std::string& SinkName() const { return FServer.SinkName(); }
+    bool NoServer() const { return FServer.NoServer(); }
     std::vector<TPulseSinkName> Sinks(int milliseconds) { return FServer.Sinks(milliseconds); }
 
 private:
