@@ -1,7 +1,24 @@
 // Parsing the options; the arguments win over the environment.
 #include "app/CommandLine.h"
 
+#include <set>
+
 #include "platform/Exception.h"
+
+namespace {
+
+// The options that Qt's application takes from the same command line, with one or two dashes.
+const std::set<std::string> QtOptionsWithValue = {"-platform",        "-platformpluginpath",
+                                                  "-platformtheme",   "-plugin",
+                                                  "-qwindowgeometry", "-qwindowtitle",
+                                                  "-qwindowicon",     "-display",
+                                                  "-geometry",        "-name",
+                                                  "-title",           "-visual",
+                                                  "-style",           "-stylesheet",
+                                                  "-session",         "-dialogs"};
+const std::set<std::string> QtFlags = {"-reverse", "-sync", "-nograb", "-dograb", "-widgetcount"};
+
+} // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               const TEnvironment& environment) {
@@ -23,9 +40,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         auto is = [&](const std::string& option) {
             return argument == option || argument.rfind(option + "=", 0) == 0;
         };
-        if (argument == "--help" || argument == "-h")
+        const std::string qt = argument.rfind("--", 0) == 0 ? argument.substr(1) : argument;
+        if (QtOptionsWithValue.count(qt)) {
+            if (i + 1 >= arguments.size())
+                throw Exception("Option " + argument + " needs a value");
+            ++i;
+            options.DisplayGiven = options.DisplayGiven || qt == "-platform" || qt == "-display";
+        } else if (QtFlags.count(qt)) {
+        } else if (argument == "--help" || argument == "-h")
             options.Help = true;
-        else if (argument == "--version")
+        else if (argument == "--version" || argument == "-v")
             options.Version = true;
         else if (is("--mixer"))
             options.Mixer = value("--mixer");
@@ -52,6 +76,8 @@ std::string UsageText() {
            "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
            "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
            "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"
-           "  --help                 this text\n"
-           "  --version              the program's version\n";
+           "  -h, --help             this text\n"
+           "  -v, --version          the program's version\n"
+           "\n"
+           "Qt's own options, such as -platform NAME and -display DISPLAY, are passed on to Qt.\n";
 }

@@ -11,6 +11,8 @@ struct TCommandLine {
     std::string DumpSkin; // --dump-skin: write the skin's images there and end
     bool Help = false;
     bool Version = false;
+    // Qt's own options are left to Qt; -platform or -display names where the window goes.
+    bool DisplayGiven = false;
 };
 
 using TEnvironment = std::function<const char*(const char* name)>;

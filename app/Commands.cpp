@@ -4,6 +4,7 @@
 
 #include "app/Autostart.h"
 #include "app/unMain.h"
+#include "platform/ui/ShellTarget.h"
 
 namespace {
 
@@ -39,9 +40,12 @@ void TfmMain::LaunchMixerApp() {
     const int result = Application.ShellOpen(FDefaultPopupMenuCommand);
     if (result > 32)
         return;
-    Application.MessageBox("Can't execute " + FDefaultPopupMenuCommand + "\n\r" +
-                               ShellErrorReason(result),
-                           Application.Title(), ui::MB_ICONINFORMATION | ui::MB_OK);
+    std::string text =
+        "Can't execute " + FDefaultPopupMenuCommand + "\n\r" + ShellErrorReason(result);
+    // A name that is no program was tried as the desktop's mixer, which is not there either.
+    if (result == ui::SE_ERR_FNF && FDefaultPopupMenuCommand.find('/') == std::string::npos)
+        text += std::string("\n\rNone is installed of ") + ui::DesktopMixers;
+    Application.MessageBox(text, Application.Title(), ui::MB_ICONINFORMATION | ui::MB_OK);
 }
 
 void TfmMain::FormKeyDown(int key, ui::TShiftState) {

@@ -47,9 +47,9 @@ int main(int argc, char** argv) {
         std::cerr << "kestrelwave: " << error.what() << "\n";
         return 2;
     }
-    if (!HasDisplay()) {
-        std::cerr << "kestrelwave: no display to show the window on (DISPLAY is not set); "
-                     "'make demo' runs it in a virtual one\n";
+    if (!options.DisplayGiven && !HasDisplay()) {
+        std::cerr << "kestrelwave: no display to show the window on: neither DISPLAY nor "
+                     "WAYLAND_DISPLAY is set\n";
         return 1;
     }
 

@@ -24,6 +24,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageWindow.h"
 #include "platform/qt/QtModal.h"
+#include "platform/qt/QtPlatformStart.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtTrayIcon.h"
 
@@ -65,8 +66,10 @@ std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
     if ((!platform || !*platform) && wayland && *wayland && x && *x)
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Pixel art stays crisp only at whole scale factors: 1.5 becomes 2, 1.25 stays 1.
+    RoundScaleFactors();
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    TPlatformStartGuard guard(DisplayDescription(argc, argv));
     return std::make_unique<TQtApplication>(argc, argv);
 }
 

@@ -44,19 +44,12 @@ bool IsAddress(const std::string& file) {
            std::isalpha(static_cast<unsigned char>(file[0]));
 }
 
-bool IsClassicMixer(const std::string& file) {
-    std::string upper = file;
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper == "SNDVOL32.EXE";
-}
-
 TShellTarget Failure(int error) {
     return {TShellKind::Failure, {}, {}, error};
 }
 
 TShellTarget DesktopMixer(const std::string& searchPath) {
-    for (const char* mixer : {"pavucontrol", "pavucontrol-qt"})
+    for (const char* mixer : {"pavucontrol", "pavucontrol-qt", "pwvucontrol"})
         if (std::string path = FindProgram(mixer, searchPath); !path.empty())
             return {TShellKind::Program, path, {}, 0};
     const std::string terminal = FindProgram("x-terminal-emulator", searchPath);
@@ -69,16 +62,12 @@ TShellTarget DesktopMixer(const std::string& searchPath) {
 } // namespace
 
 TShellTarget ResolveShellTarget(const std::string& file, const std::string& searchPath) {
-    if (file.empty())
-        return Failure(SE_ERR_FNF);
-    if (IsClassicMixer(file))
-        return DesktopMixer(searchPath);
     if (file.find('/') == std::string::npos) {
         if (IsAddress(file))
             return {TShellKind::Address, file, {}, 0};
-        const std::string program = FindProgram(file, searchPath);
+        const std::string program = file.empty() ? "" : FindProgram(file, searchPath);
         if (program.empty())
-            return Failure(SE_ERR_FNF);
+            return DesktopMixer(searchPath);
         return {TShellKind::Program, program, {}, 0};
     }
     if (IsAddress(file) && file.find(':') < file.find('/'))

@@ -25,9 +25,13 @@ constexpr int ShellSucceeded = 42;
 
 // The whole text is one file name, never split into a command line. A name with a slash is a
 // path; one without is looked for among the folders of `searchPath` (as $PATH lists them); an
-// address such as https://... or mailto:... goes to the opener. The classic mixer command
-// "SNDVOL32.EXE" stands for the desktop's own mixer: the first installed of pavucontrol,
-// pavucontrol-qt, or alsamixer in a terminal.
+// address such as https://... or mailto:... goes to the opener. A name that is no program on
+// the search path (the classic "SNDVOL32.EXE" among them) stands for the desktop's own mixer:
+// the first installed of DesktopMixers.
 TShellTarget ResolveShellTarget(const std::string& file, const std::string& searchPath);
+
+// What a name without a program is tried as, in order, for a message that says so.
+inline const char* const DesktopMixers =
+    "pavucontrol, pavucontrol-qt, pwvucontrol, alsamixer in x-terminal-emulator";
 
 } // namespace ui

@@ -36,6 +36,23 @@ TEST(CommandLine, ArgumentsWinOverTheEnvironmentInBothSpellings) {
     EXPECT_TRUE(Parse({"-h"}).Help);
 }
 
+TEST(CommandLine, QtsOwnOptionsAreLeftToQtAndThePlatformOrDisplayCountsAsADisplay) {
+    const TCommandLine options =
+        Parse({"-platform", "offscreen", "--mixer=sim", "-reverse", "-style", "Fusion"});
+    EXPECT_EQ(options.Mixer, "sim");
+    EXPECT_TRUE(options.DisplayGiven);
+    EXPECT_TRUE(Parse({"--display", ":5"}).DisplayGiven);
+    EXPECT_TRUE(Parse({"-display", ":5"}).DisplayGiven);
+    EXPECT_FALSE(Parse({"-style", "Fusion"}).DisplayGiven);
+    EXPECT_TRUE(Parse({"-v"}).Version);
+    try {
+        Parse({"-display"});
+        FAIL();
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), "Option -display needs a value");
+    }
+}
+
 TEST(CommandLine, UnknownOrIncompleteOptionsAreRefusedByName) {
     try {
         Parse({"--loud"});

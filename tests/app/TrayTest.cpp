@@ -296,6 +296,16 @@ INSTANTIATE_TEST_SUITE_P(
                     TLaunchCase{32, "The specified dynamic-link library was not found"},
                     TLaunchCase{12, ""}));
 
+TEST_F(Tray, ANameThatIsNoProgramSaysWhichDesktopMixersWereTried) {
+    TfmMain& form = Start();
+    Application.ShellResult = 2; // the file was not found
+    ui::TPopupMenu::Choose(form.miMixer);
+    ASSERT_EQ(Application.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Application.MessageBoxes[0].Text,
+              "Can't execute SNDVOL32.EXE\n\rThe specified file was not found\n\rNone is installed "
+              "of pavucontrol, pavucontrol-qt, pwvucontrol, alsamixer in x-terminal-emulator");
+}
+
 TEST_F(Tray, ASuccessfulLaunchSaysNothing) {
     TfmMain& form = Start();
     Application.ShellResult = 33;

@@ -46,7 +46,8 @@ TEST_F(ShellTarget, DocumentsFoldersAndAddressesGoToTheOpener) {
 
 TEST_F(ShellTarget, FailuresCarryTheirResultCodes) {
     EXPECT_EQ(ui::ResolveShellTarget("", "").Error, ui::SE_ERR_FNF);
-    EXPECT_EQ(ui::ResolveShellTarget("no-such-program", Folder.Path()).Error, ui::SE_ERR_FNF);
+    EXPECT_EQ(ui::ResolveShellTarget("no-such-program", Folder.Path()).Error, ui::SE_ERR_FNF)
+        << "no desktop mixer either";
     EXPECT_EQ(ui::ResolveShellTarget(Folder.File("missing"), "").Error, ui::SE_ERR_FNF);
     EXPECT_EQ(ui::ResolveShellTarget(Folder.File("missing/tool"), "").Error, ui::SE_ERR_PNF);
     const std::string secret = Make("secret", 0600);
@@ -61,20 +62,29 @@ TEST_F(ShellTarget, FailuresCarryTheirResultCodes) {
               "");
 }
 
-TEST_F(ShellTarget, TheClassicMixerCommandStartsTheDesktopsOwnMixer) {
+// A name that is no program, the classic "SNDVOL32.EXE" among them, starts the first desktop
+// mixer installed, in this order.
+TEST_F(ShellTarget, ANameThatIsNoProgramStartsTheDesktopsOwnMixer) {
     EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
         << "no mixer installed";
     Make("alsamixer", 0755);
     EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
         << "alsamixer needs a terminal";
     const std::string terminal = Make("x-terminal-emulator", 0755);
-    ui::TShellTarget target = ui::ResolveShellTarget("sndvol32.exe", Folder.Path());
-    EXPECT_EQ(target.Path, terminal);
-    EXPECT_EQ(target.Arguments, (std::vector<std::string>{"-e", Folder.File("alsamixer")}));
-    const std::string pavucontrol = Make("pavucontrol", 0755);
-    target = ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path());
-    EXPECT_EQ(target.Path, pavucontrol);
-    EXPECT_TRUE(target.Arguments.empty());
+    for (const char* name : {"sndvol32.exe", "no-such-mixer", ""}) {
+        const ui::TShellTarget target = ui::ResolveShellTarget(name, Folder.Path());
+        EXPECT_EQ(target.Path, terminal) << name;
+        EXPECT_EQ(target.Arguments, (std::vector<std::string>{"-e", Folder.File("alsamixer")}));
+    }
+    for (const char* mixer : {"pwvucontrol", "pavucontrol-qt", "pavucontrol"}) {
+        const std::string path = Make(mixer, 0755);
+        const ui::TShellTarget target = ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path());
+        EXPECT_EQ(target.Path, path) << "comes before the ones installed so far";
+        EXPECT_TRUE(target.Arguments.empty());
+    }
+    const std::string own = Make("SNDVOL32.EXE", 0755);
+    EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Path, own)
+        << "a program of that name is that program";
 }
 
 TEST(StartDetached, PassesAProgramPathOfAnyBytesThroughAndSaysWhenItCannotStart) {
