@@ -88,10 +88,11 @@ start_private_bus() {
     pids+=("$(cat "$work/bus.pid")")
 }
 
+# The host's options follow, if any.
 start_sni_host() {
     start_helper status-notifier-watcher status-notifier-watcher
     await_helper status-notifier-watcher watcher_property IsStatusNotifierHostRegistered
-    start_helper gtk-sni-tray-standalone gtk-sni-tray-standalone --top
+    start_helper gtk-sni-tray-standalone gtk-sni-tray-standalone --top "$@"
     await_helper gtk-sni-tray-standalone host_registered
 }
 

@@ -68,6 +68,17 @@ kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the installed program did not end cleanly"
 check
 
+# A fractional scale factor draws the pixel art at the whole one nearest.
+for scale in "1.5 160x268" "1.25 80x134" "2 160x268"; do
+    read -r factor size <<<"$scale"
+    QT_SCALE_FACTOR=$factor start_applet --mixer=sim:full --registry "$work/scaled.reg"
+    xdotool getwindowgeometry "$window" | grep -q "Geometry: $size$" ||
+        fail "at QT_SCALE_FACTOR=$factor the face is $(xdotool getwindowgeometry "$window" | grep Geometry)"
+    kill -TERM "$applet_pid"
+    wait "$applet_pid" || fail "the installed program did not end cleanly at $factor"
+done
+check
+
 # The package: its files, nothing in bin but the program, and the libraries it needs.
 cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >"$work/cpack.log" 2>&1 ||
     fail "cpack failed: $(cat "$work/cpack.log")"

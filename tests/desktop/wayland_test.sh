@@ -2,7 +2,8 @@
 # The program under a headless Wayland compositor (weston). Without XWayland it runs as a
 # Wayland client: the corners outside its shape show the desktop behind them, it says once that
 # its position cannot be kept, says nothing else, and stores no position it could not know.
-# With XWayland it runs as an X client, which places itself and stays on top.
+# With XWayland it runs as an X client, which places itself and stays on top. A
+# StatusNotifierItem host that comes after the applet gets its item, as on X.
 set -euo pipefail
 
 applet=$1
@@ -10,6 +11,7 @@ source "$(dirname "$0")/common.sh"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
 unset DISPLAY QT_QPA_PLATFORM
+start_private_bus
 
 # Starts weston on a socket of its own, with the options given: no panel (whose clock changes
 # the screen), a plain background.
@@ -55,6 +57,13 @@ for corner in "$x $((y + height - 1))" "$((x + width - 1)) $((y + height - 1))";
     [ "$(at "$work/before.png" "$cx" "$cy")" = "$(at "$work/after.png" "$cx" "$cy")" ] ||
         fail "the corner at $cx,$cy hides the desktop: $(at "$work/after.png" "$cx" "$cy")"
 done
+check
+[ -z "$(gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.ListNames | grep -o 'org.kde.StatusNotifierItem-[0-9-]*')" ] ||
+    fail "without a host the applet registered an item"
+start_sni_host --no-strut # struts are X's
+wait_for_seconds 5 bash -c "$(declare -f watcher_property sni_items); [ \"\$(sni_items | wc -l)\" -eq 1 ]" ||
+    fail "a host that came later got no item: $(watcher_property RegisteredStatusNotifierItems)"
 check
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly on Wayland"
