@@ -1,5 +1,6 @@
-// Parse, write, parse: whatever the parser read comes back the same from what it writes, and
-// what it writes is a file it reads without skipping a line.
+// Parse, write, parse: whatever the parser read comes back the same from what it writes, what
+// it writes is a file it reads without skipping a line, and it is no more than a small multiple
+// of the file it came from (every byte of a value written as hex at worst, with its breaks).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     const std::string written = reg::FormatRegFile(first);
+    if (written.size() > 8 * text.size() + 64) {
+        std::cerr << text.size() << " bytes were written as " << written.size() << "\n";
+        std::abort();
+    }
     try {
         if (reg::ParseRegFile(written) == first)
             return 0;

@@ -1,17 +1,17 @@
 // The file store: flock on a lock file beside the registry file, reload on change, write-back
-// through a temporary file that is flushed and renamed over the old one.
+// through a temporary file that is flushed and renamed over the old one, once it is sure the
+// file is still the one it read.
 #include "platform/registry/FileRegistryStore.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <ostream>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/XdgFolders.h"
@@ -39,10 +39,17 @@ void MakeFolders(const std::string& folder) {
     }
 }
 
-bool WriteAll(int fd, const std::string& text) {
+// How long a lock another program holds is waited for before the run goes on read-only.
+constexpr auto LockWait = std::chrono::seconds(3);
+constexpr auto LockRetry = std::chrono::milliseconds(20);
+
+// The temporary files of a save: hidden, and named so that no copy of a person's own matches.
+const char* const TemporaryMark = ".kw-";
+
+bool WriteAll(IFileCalls& calls, int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t n = calls.Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -61,6 +68,39 @@ std::string FreeName(const std::string& name) {
     return free;
 }
 
+// A new file under the first free name of NAME, NAME.1, ...: made here and now, never through
+// a symbolic link or over a file another user planted.
+int CreateFresh(IFileCalls& calls, const std::string& name, std::string& made) {
+    for (int n = 0; n < 1000; ++n) {
+        made = n == 0 ? name : name + "." + std::to_string(n);
+        const int fd =
+            calls.Open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+std::string BaseName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+// What `mine` changed against `base`, made in `theirs`: the keys it made and the values it set.
+void ApplyChanges(const TRegistryData& base, const TRegistryData& mine, TRegistryData& theirs) {
+    for (const auto& [folded, key] : mine.Keys()) {
+        const TRegKey* before = base.Find(key.Path);
+        if (!before) {
+            theirs.Create(key.Path);
+        }
+        for (const auto& [name, value] : key.Values) {
+            const TRegValue* old = before ? before->Find(name) : nullptr;
+            if (!old || !(*old == value))
+                theirs.Create(key.Path).Set(name, value);
+        }
+    }
+}
+
 } // namespace
 
 std::string DefaultRegistryPath(std::ostream& warnings) {
@@ -74,8 +114,8 @@ std::string DefaultRegistryPath(std::ostream& warnings) {
     return config + "/kestrelwave/registry.reg";
 }
 
-TFileRegistryStore::TFileRegistryStore(std::string path, std::ostream& warnings)
-    : FPath(std::move(path)), FWarnings(warnings) {
+TFileRegistryStore::TFileRegistryStore(std::string path, std::ostream& warnings, IFileCalls& calls)
+    : FPath(std::move(path)), FWarnings(warnings), FCalls(calls) {
     MakeFolders(FolderOf(FPath));
 }
 
@@ -88,13 +128,50 @@ void TFileRegistryStore::Warn(const std::string& message) const {
     FWarnings << "kestrelwave: " << message << std::endl;
 }
 
+void TFileRegistryStore::KeepForTheRun(const std::string& why) {
+    if (!FKeptReason.empty())
+        return;
+    FKeptReason = why;
+    Warn("settings file " + FPath + " " + why +
+         "; it is left as it is and nothing is saved in "
+         "this run");
+}
+
 void TFileRegistryStore::Lock() {
-    if (FLockFd < 0)
-        FLockFd = ::open((FPath + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // Without a lock file the folder cannot be written either, so there is nothing to guard.
-    if (FLockFd >= 0)
-        while (::flock(FLockFd, LOCK_EX) != 0 && errno == EINTR) {
+    if (FLockGivenUp)
+        return;
+    // The lock is the file written's, wherever a link to it is reached from.
+    const std::string lock = Target() + ".lock";
+    if (FLockFd < 0) {
+        FLockFd =
+            FCalls.Open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        struct stat info {};
+        if (FLockFd >= 0 && (::fstat(FLockFd, &info) != 0 || !S_ISREG(info.st_mode))) {
+            ::close(FLockFd);
+            FLockFd = -1;
+            errno = EINVAL;
         }
+        if (FLockFd < 0) {
+            // Without a lock file the folder cannot be written either, so there is nothing to
+            // guard; where it can, a lock that cannot be had leaves the file alone.
+            const int error = errno;
+            FLockGivenUp = true;
+            if (::access(FolderOf(lock).c_str(), W_OK) == 0)
+                KeepForTheRun("cannot be locked (" + lock + ": " + std::strerror(error) + ")");
+            return;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + LockWait;
+    while (::flock(FLockFd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return;
+        if (std::chrono::steady_clock::now() >= deadline) {
+            FLockGivenUp = true;
+            KeepForTheRun("is locked by another program (" + lock + ")");
+            return;
+        }
+        std::this_thread::sleep_for(LockRetry);
+    }
 }
 
 void TFileRegistryStore::Unlock() {
@@ -119,25 +196,16 @@ std::string TFileRegistryStore::Target() const {
 
 void TFileRegistryStore::RemoveStaleTemporaries() const {
     // A write killed part way leaves its temporary file behind; under the lock no write is
-    // under way, so every one of them is stale.
+    // under way, so every one of them is stale. Only the store's own names are swept.
     const std::string target = Target();
     const std::string folder = FolderOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1) + ".";
+    const std::string prefix = "." + BaseName(target) + TemporaryMark;
     DIR* entries = ::opendir(folder.c_str());
     if (!entries)
         return;
     while (const dirent* entry = ::readdir(entries)) {
         const std::string name = entry->d_name;
-        if (name.size() != base.size() + 6 || name.compare(0, base.size(), base) != 0)
-            continue;
-        const std::string suffix = name.substr(base.size());
-        // The six random letters and digits of a temporary name, never a word of a person's
-        // own copy such as "backup".
-        const bool random = std::all_of(suffix.begin(), suffix.end(),
-                                        [](unsigned char c) { return std::isalnum(c); }) &&
-                            !std::all_of(suffix.begin(), suffix.end(),
-                                         [](unsigned char c) { return std::islower(c); });
-        if (random)
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
             ::unlink((folder + "/" + name).c_str());
     }
     ::closedir(entries);
@@ -146,26 +214,27 @@ void TFileRegistryStore::RemoveStaleTemporaries() const {
 void TFileRegistryStore::KeepAside(const std::string& problem) {
     const std::string aside = FreeName(FPath + ".corrupt");
     FData = {};
-    if (::rename(FPath.c_str(), aside.c_str()) == 0) {
+    if (FCalls.Rename(FPath.c_str(), aside.c_str()) == 0) {
         Warn("settings file " + FPath + " cannot be read (" + problem + "); kept as " + aside +
              ", starting from defaults");
         FLoadedText.reset();
         return;
     }
     // The file stays where it is, so it must not be written over in this run.
-    Warn("settings file " + FPath + " cannot be read (" + problem +
-         ") nor moved aside; starting from defaults and saving nothing");
-    FUnusable = true;
+    KeepForTheRun("cannot be read (" + problem + ") nor moved aside; starting from defaults");
 }
 
 void TFileRegistryStore::KeepBadCopy() {
-    const std::string copy = FreeName(FPath + ".bad");
-    std::ofstream file(copy, std::ios::binary);
-    file << *FLoadedText;
-    file.close();
-    if (!file)
+    std::string copy;
+    const int fd = CreateFresh(FCalls, FPath + ".bad", copy);
+    const bool kept = fd >= 0 && WriteAll(FCalls, fd, *FLoadedText) && FCalls.Fsync(fd) == 0;
+    const int error = errno;
+    if (fd >= 0)
+        ::close(fd);
+    if (!kept)
         throw ERegistryException("Cannot save settings to " + FPath +
-                                 " (the lines it skipped cannot be kept in " + copy + ")");
+                                 " (the lines it skipped cannot be kept in " + copy + ": " +
+                                 std::strerror(error) + ")");
     Warn("settings file " + FPath + " as it was, with the lines skipped, is kept as " + copy);
     FBadCopyOwed = false;
 }
@@ -185,6 +254,36 @@ void TFileRegistryStore::Parse(const std::string& text) {
     FBadCopyOwed = !skipped.empty();
 }
 
+TFileRegistryStore::TRead TFileRegistryStore::ReadFile(const std::string& path,
+                                                       std::string& text) const {
+    // Without blocking, so that a FIFO planted in the file's place cannot hang the program.
+    const int fd = FCalls.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    if (fd < 0)
+        return errno == ENOENT ? TRead::Missing : TRead::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return TRead::Failed;
+    }
+    text.clear();
+    char buffer[65536];
+    for (ssize_t n; (n = FCalls.Read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            // A read that fails part way is no end of the file.
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return TRead::Failed;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return TRead::Whole;
+}
+
 void TFileRegistryStore::Refresh() {
     struct stat info {};
     if (::stat(FPath.c_str(), &info) != 0) {
@@ -194,38 +293,31 @@ void TFileRegistryStore::Refresh() {
     }
     // A FIFO would hang the open, a folder or device is no settings file.
     if (!S_ISREG(info.st_mode)) {
-        if (!FUnusable)
-            Warn("settings file " + FPath +
-                 " is not a regular file; starting from defaults and saving nothing");
         FUnusable = true;
-        return;
-    }
-    const int fd = ::open(FPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        Warn("settings file " + FPath + " cannot be opened (" + std::strerror(errno) +
-             "); starting from defaults");
-        if (fd >= 0)
-            ::close(fd);
-        FData = {};
+        KeepForTheRun("is not a regular file");
         return;
     }
     std::string text;
-    char buffer[65536];
-    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        text.append(buffer, static_cast<std::size_t>(n));
+    switch (ReadFile(FPath, text)) {
+    case TRead::Missing:
+        FData = {};
+        FLoadedText.reset();
+        return;
+    case TRead::Failed:
+        // What could not be read whole is never replaced: the settings read so far stay.
+        FReadFailed = true;
+        KeepForTheRun(std::string("cannot be read (") + std::strerror(errno) + ")");
+        return;
+    case TRead::Whole:
+        break;
     }
-    ::close(fd);
     // The bytes decide, not the time stamp, which file systems keep to the second.
     if (!FLoadedText || text != *FLoadedText)
         Parse(text);
 }
 
 void TFileRegistryStore::UpdateWritable() {
-    if (FUnusable) {
+    if (!FKeptReason.empty()) {
         FWritable = false;
         return;
     }
@@ -256,9 +348,9 @@ TRegistryData& TFileRegistryStore::Begin() {
                 Store.Unlock();
         }
     } guard{*this};
-    if (!FLoadedOnce)
+    if (!FLoadedOnce && FKeptReason.empty())
         RemoveStaleTemporaries();
-    if (!FUnusable)
+    if (!FUnusable && !FReadFailed)
         Refresh();
     FLoadedOnce = true;
     UpdateWritable();
@@ -285,11 +377,13 @@ void TFileRegistryStore::Save() {
     if (FBadCopyOwed)
         KeepBadCopy();
     const std::string target = Target();
-    const std::string text = FormatRegFile(FData);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkstemp(temp.data());
+    const std::string folder = FolderOf(target);
+    std::string temp;
+    int fd = -1;
     auto fail = [&](const std::string& step, int error) {
         if (fd >= 0)
+            ::close(fd);
+        if (!temp.empty())
             ::unlink(temp.c_str());
         const std::string reason = "Cannot save settings to " + FPath + " (" +
                                    (step.empty() ? "" : step + ": ") + std::strerror(error) + ")";
@@ -299,26 +393,71 @@ void TFileRegistryStore::Save() {
         FSaveFailure = reason;
         throw ERegistryException(reason);
     };
-    if (fd < 0)
-        fail("", errno);
     struct stat old {};
-    ::fchmod(fd, ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0600);
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        const int error = errno;
-        ::close(fd);
-        fail("write", error);
+    const bool existed = ::stat(target.c_str(), &old) == 0;
+    for (int attempt = 0;; ++attempt) {
+        const std::string text = FormatRegFile(FData);
+        temp = folder + "/." + BaseName(target) + TemporaryMark + "XXXXXX";
+        fd = ::mkstemp(temp.data());
+        if (fd < 0) {
+            temp.clear();
+            fail("", errno);
+        }
+        // The file replaced keeps its mode, and its owner and group, as root too.
+        struct stat made {};
+        if (existed) {
+            if (::fchmod(fd, old.st_mode & 07777) != 0)
+                fail("mode", errno);
+            if (::fstat(fd, &made) == 0 &&
+                (made.st_uid != old.st_uid || made.st_gid != old.st_gid) &&
+                ::fchown(fd, old.st_uid, old.st_gid) != 0)
+                fail("owner", errno);
+        }
+        if (!WriteAll(FCalls, fd, text))
+            fail("write", errno);
+        if (FCalls.Fsync(fd) != 0)
+            fail("fsync", errno);
+        const int closed = ::close(fd);
+        fd = -1;
+        if (closed != 0)
+            fail("close", errno);
+        // Another program may have replaced the file since it was read: its content is taken
+        // up with this change made in it, rather than written over.
+        std::string now;
+        const TRead read = ReadFile(target, now);
+        const bool same = read == TRead::Whole ? FLoadedText && now == *FLoadedText
+                                               : read == TRead::Missing && !FLoadedText;
+        if (!same && read != TRead::Failed && attempt < 3) {
+            std::vector<ERegFileSyntax> skipped;
+            try {
+                TRegistryData theirs =
+                    read == TRead::Whole ? ParseRegFile(now, skipped) : TRegistryData{};
+                std::vector<ERegFileSyntax> ignored;
+                const TRegistryData base =
+                    FLoadedText ? ParseRegFile(*FLoadedText, ignored) : TRegistryData{};
+                ApplyChanges(base, FData, theirs);
+                FData = std::move(theirs);
+                if (read == TRead::Whole)
+                    FLoadedText = now;
+                else
+                    FLoadedText.reset();
+                ::unlink(temp.c_str());
+                temp.clear();
+                continue;
+            } catch (const ERegFileSyntax&) {
+                // What replaced it is no export: this one is written, as if it had not come.
+            }
+        }
+        if (FCalls.Rename(temp.c_str(), target.c_str()) != 0)
+            fail("rename", errno);
+        FLoadedText = text;
+        break;
     }
-    if (::close(fd) != 0)
-        fail("close", errno);
-    if (::rename(temp.c_str(), target.c_str()) != 0)
-        fail("rename", errno);
     // The rename itself is on the disk only once the folder is.
-    if (const int folder = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
     }
-    FLoadedText = text;
     FSaveFailure.clear();
 }
 

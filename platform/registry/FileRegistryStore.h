@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry/FileCalls.h"
 #include "platform/registry/RegistryStore.h"
 
 namespace reg {
@@ -13,8 +14,9 @@ namespace reg {
 class TFileRegistryStore : public IRegistryStore {
 public:
     // Warnings (lines skipped, a corrupt file kept aside, a read-only file) go to `warnings`,
-    // one line each.
-    explicit TFileRegistryStore(std::string path, std::ostream& warnings);
+    // one line each. The file is read and written through `calls`.
+    TFileRegistryStore(std::string path, std::ostream& warnings,
+                       IFileCalls& calls = SystemFileCalls());
     ~TFileRegistryStore() override;
     TFileRegistryStore(const TFileRegistryStore&) = delete;
     TFileRegistryStore& operator=(const TFileRegistryStore&) = delete;
@@ -26,6 +28,11 @@ public:
     const std::string& Path() const { return FPath; }
 
 private:
+    enum class TRead { Whole, Missing, Failed };
+    // The whole file, opened without blocking; Failed with errno set otherwise.
+    TRead ReadFile(const std::string& path, std::string& text) const;
+    // The file is neither read again nor written for the rest of the run; said once.
+    void KeepForTheRun(const std::string& why);
     void Refresh();
     void Parse(const std::string& text);
     void KeepAside(const std::string& problem);
@@ -41,6 +48,7 @@ private:
 
     std::string FPath;
     std::ostream& FWarnings;
+    IFileCalls& FCalls;
     TRegistryData FData;
     // The bytes last read or written; none while there is no file.
     std::optional<std::string> FLoadedText;
@@ -49,6 +57,11 @@ private:
     bool FReadOnlyReported = false;
     // The path is a folder, a FIFO or a device: nothing is read from it or written to it.
     bool FUnusable = false;
+    // Why the file is left as it is for the rest of the run (it could not be read whole, or
+    // locked); empty while it may be written.
+    std::string FKeptReason;
+    bool FLockGivenUp = false; // no lock is tried again
+    bool FReadFailed = false;  // the file is not read again
     // Lines were skipped: the file as it was is copied aside before it is first written.
     bool FBadCopyOwed = false;
     std::string FSaveFailure; // the reason of the last failed save, said once

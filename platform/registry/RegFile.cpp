@@ -418,9 +418,26 @@ TRegistryData ParseRegFile(const std::string& text) {
     return data;
 }
 
+namespace {
+
+// A key without values that a child of the same spelling makes again when the file is read:
+// writing it too would repeat its path once for every level below it.
+bool MadeByAChild(const TRegistryData& data, const std::string& folded, const TRegKey& key) {
+    if (!key.Values.empty())
+        return false;
+    const std::string below = folded + "\\";
+    const auto child = data.Keys().lower_bound(below);
+    return child != data.Keys().end() && child->first.compare(0, below.size(), below) == 0 &&
+           child->second.Path.compare(0, key.Path.size(), key.Path) == 0;
+}
+
+} // namespace
+
 std::string FormatRegFile(const TRegistryData& data) {
     std::string out = std::string(Header) + "\n";
     for (const auto& [folded, key] : data.Keys()) {
+        if (MadeByAChild(data, folded, key))
+            continue;
         out += "\n[" + key.Path + "]\n";
         for (const auto& [name, value] : key.Values)
             out +=

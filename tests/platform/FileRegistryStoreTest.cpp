@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <pwd.h>
 #include <sstream>
@@ -152,6 +153,99 @@ TEST_F(FileStore, AChangeOfTheSameSizeAndTimeIsStillSeen) {
     EXPECT_EQ(ReadValue(mine, "X"), 2);
 }
 
+// The store's system calls, one of which fails with EIO from its given use on.
+class TFaultyCalls : public IFileCalls {
+public:
+    TFaultyCalls(std::string call, int skip) : FCall(std::move(call)), FSkip(skip) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        return Fails("open") ? -1 : SystemFileCalls().Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        return Fails("read") ? -1 : SystemFileCalls().Read(fd, buffer, size);
+    }
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override {
+        return Fails("write") ? -1 : SystemFileCalls().Write(fd, buffer, size);
+    }
+    int Fsync(int fd) override { return Fails("fsync") ? -1 : SystemFileCalls().Fsync(fd); }
+    int Rename(const char* from, const char* to) override {
+        return Fails("rename") ? -1 : SystemFileCalls().Rename(from, to);
+    }
+
+private:
+    bool Fails(const std::string& call) {
+        if (call != FCall || FSkip-- > 0)
+            return false;
+        errno = EIO;
+        return true;
+    }
+    std::string FCall;
+    int FSkip;
+};
+
+// A file the store cannot read whole: what happens to it, and what it says.
+struct TKeptCase {
+    const char* Case;
+    mode_t Mode;       // of the file, which is a registry export of some 150 KB
+    const char* Fault; // a call of the store that fails, or none
+    int Skip;          // the uses of that call that succeed first
+    bool WithoutRoot;  // modes mean nothing to root
+    const char* Said;  // after the file's name in the one message
+};
+
+void PrintTo(const TKeptCase& c, std::ostream* os) {
+    *os << c.Case;
+}
+
+class KeptFile : public FileStore, public testing::WithParamInterface<TKeptCase> {};
+
+TEST_P(KeptFile, KeepsItsBytesStaysReadOnlyForTheRunAndSaysWhyOnce) {
+    {
+        TFileRegistryStore store(Path, Warnings);
+        TRegistry registry(store);
+        registry.RootKey = HKEY_LOCAL_MACHINE;
+        registry.OpenKey(Key, true);
+        for (int i = 0; i < 5000; ++i)
+            registry.WriteString("Value" + std::to_string(i), std::string(20, 'v'));
+        registry.CloseKey();
+    }
+    ::chmod(Path.c_str(), GetParam().Mode);
+    const std::string before = ReadWholeFile(Path);
+    ASSERT_GT(before.size(), 100000u);
+    const auto check = [&]() -> std::string {
+        std::ostringstream warnings;
+        TFaultyCalls calls(GetParam().Fault ? GetParam().Fault : "", GetParam().Skip);
+        TFileRegistryStore store(Path, warnings, calls);
+        for (int i = 0; i < 3; ++i) {
+            try {
+                WriteValue(store, "X", i);
+                return "a write did not raise";
+            } catch (const ERegistryException&) {
+            }
+        }
+        if (store.Writable())
+            return "the store is writable";
+        const std::string said = "kestrelwave: settings file " + Path + " " + GetParam().Said +
+                                 "; it is left as it is and nothing is saved in this run\n";
+        if (warnings.str() != said)
+            return "it said: " + warnings.str();
+        return {};
+    };
+    EXPECT_EQ(GetParam().WithoutRoot ? RunWithoutRootRights(Folder.Path(), check) : check(), "");
+    ::chmod(Path.c_str(), 0600);
+    EXPECT_EQ(ReadWholeFile(Path), before) << "the file keeps its bytes";
+    EXPECT_EQ(::access((Path + ".bad").c_str(), F_OK), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, KeptFile,
+    testing::Values(
+        TKeptCase{"ModeNone", 0000, nullptr, 0, true, "cannot be read (Permission denied)"},
+        TKeptCase{"WriteOnly", 0200, nullptr, 0, true, "cannot be read (Permission denied)"},
+        TKeptCase{"OpenFails", 0600, "open", 1, false, "cannot be read (Input/output error)"},
+        TKeptCase{"ReadFailsPartWay", 0600, "read", 1, false,
+                  "cannot be read (Input/output error)"}),
+    [](const testing::TestParamInfo<TKeptCase>& info) { return std::string(info.param.Case); });
+
 TEST_F(FileStore, APathThatIsNoRegularFileIsRefusedAndNothingIsWritten) {
     for (const std::string kind : {"folder", "fifo"}) {
         const std::string path = Folder.File(kind);
@@ -166,9 +260,185 @@ TEST_F(FileStore, APathThatIsNoRegularFileIsRefusedAndNothingIsWritten) {
         EXPECT_FALSE(registry.OpenKey(Key, true)) << kind;
         EXPECT_FALSE(store.Writable());
         EXPECT_EQ(warnings.str(), "kestrelwave: settings file " + path +
-                                      " is not a regular file; starting from defaults and "
-                                      "saving nothing\n");
+                                      " is not a regular file; it is left as it is and nothing "
+                                      "is saved in this run\n");
     }
+}
+
+// Another user's file in a folder anyone may write: read by nobody, it is never replaced.
+TEST_F(FileStore, AnotherUsersFileInASharedFolderIsNeverReplaced) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    const std::string shared = Folder.File("shared");
+    ::mkdir(shared.c_str(), 01777);
+    ::chmod(shared.c_str(), 01777);
+    const std::string theirs = shared + "/registry.reg";
+    WriteWholeFile(theirs, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n");
+    ::chmod(theirs.c_str(), 0600);
+    const std::string handed = Folder.File("handed");
+    ::mkdir(handed.c_str(), 0700);
+    EXPECT_EQ(RunWithoutRootRights(handed,
+                                   [&]() -> std::string {
+                                       std::ostringstream warnings;
+                                       TFileRegistryStore store(theirs, warnings);
+                                       try {
+                                           WriteValue(store, "X", 1);
+                                           return "the write did not raise";
+                                       } catch (const ERegistryException&) {
+                                       }
+                                       return {};
+                                   }),
+              "");
+    struct stat info {};
+    ASSERT_EQ(::stat(theirs.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 0u) << "still the first user's";
+    EXPECT_EQ(ReadWholeFile(theirs).find("\"X\""), std::string::npos);
+}
+
+// A failed step of a save: the file as it was, no temporary left, the reason said once.
+TEST_F(FileStore, ASaveThatFailsAtAnyStepLeavesTheFileAsItWas) {
+    for (const char* call : {"write", "fsync", "rename"}) {
+        {
+            std::ostringstream ignored;
+            TFileRegistryStore store(Path, ignored);
+            WriteValue(store, "X", 1);
+        }
+        const std::string before = ReadWholeFile(Path);
+        std::ostringstream warnings;
+        TFaultyCalls calls(call, 0);
+        TFileRegistryStore store(Path, warnings, calls);
+        EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException) << call;
+        EXPECT_THROW(WriteValue(store, "X", 3), ERegistryException) << call;
+        EXPECT_EQ(ReadWholeFile(Path), before) << call;
+        EXPECT_EQ(warnings.str(), "kestrelwave: Cannot save settings to " + Path + " (" + call +
+                                      ": Input/output error)\n");
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& entry :
+             std::filesystem::directory_iterator(Folder.File("config/kestrelwave")))
+            ++files;
+        EXPECT_EQ(files, 2u) << "the file and its lock, after " << call;
+    }
+}
+
+// As root, or another user's file that this one may write: the owner, group and mode stay.
+TEST_F(FileStore, AReplacedFileKeepsItsOwnerAndMode) {
+    {
+        TFileRegistryStore store(Path, Warnings);
+        WriteValue(store, "X", 1);
+    }
+    ::chmod(Path.c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(Path.c_str(), 65534, 65534), 0);
+    }
+    {
+        TFileRegistryStore store(Path, Warnings);
+        WriteValue(store, "X", 2);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(Path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(info.st_uid, root ? 65534u : ::geteuid());
+    EXPECT_EQ(info.st_gid, root ? 65534u : ::getegid());
+    EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000002"), std::string::npos);
+}
+
+// An editor that replaces the file between the store's read and its write: both changes stay.
+TEST_F(FileStore, AFileReplacedWhileSavingIsReadAgainAndTheChangeMadeInIt) {
+    TFileRegistryStore store(Path, Warnings);
+    WriteValue(store, "X", 1);
+    TRegistry registry(store);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    registry.OpenKey(Key, true); // the transaction has read the file
+    const std::string edited = Folder.File("config/kestrelwave/edited");
+    WriteWholeFile(edited, ReadWholeFile(Path) + "\"FromTheEditor\"=dword:00000005\n");
+    ASSERT_EQ(::rename(edited.c_str(), Path.c_str()), 0);
+    registry.WriteInteger("Mine", 6);
+    registry.CloseKey();
+    const TRegistryData data = ParseRegFile(ReadWholeFile(Path));
+    const TRegKey* key = data.Find("HKEY_LOCAL_MACHINE\\" + Key);
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key->Find("FromTheEditor"), nullptr) << "the editor's change was written over";
+    EXPECT_EQ(*key->Find("FromTheEditor"), TRegValue::Dword(5));
+    EXPECT_EQ(*key->Find("Mine"), TRegValue::Dword(6));
+    EXPECT_EQ(*key->Find("X"), TRegValue::Dword(1));
+}
+
+// Links another user planted where the store makes its lock and its copy are not followed.
+TEST_F(FileStore, PlantedLinksForTheLockAndTheCopyAreNotFollowed) {
+    { TFileRegistryStore store(Path, Warnings); }
+    WriteWholeFile(Path, "Windows Registry Editor Version 5.00\n\nnot a line\n");
+    const std::string victim = Folder.File("victim");
+    WriteWholeFile(victim, "theirs");
+    ASSERT_EQ(::symlink(victim.c_str(), (Path + ".bad").c_str()), 0);
+    {
+        TFileRegistryStore store(Path, Warnings);
+        WriteValue(store, "X", 1);
+    }
+    EXPECT_EQ(ReadWholeFile(victim), "theirs");
+    EXPECT_NE(ReadWholeFile(Path + ".bad.1").find("not a line"), std::string::npos);
+
+    ::unlink((Path + ".lock").c_str());
+    ASSERT_EQ(::symlink(victim.c_str(), (Path + ".lock").c_str()), 0);
+    std::ostringstream warnings;
+    TFileRegistryStore store(Path, warnings);
+    EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException);
+    EXPECT_EQ(ReadWholeFile(victim), "theirs");
+    EXPECT_NE(warnings.str().find("cannot be locked"), std::string::npos) << warnings.str();
+}
+
+// Another program that holds the lock and never lets go: the store waits a while, then goes on
+// read-only and says so.
+TEST_F(FileStore, ALockHeldForeverIsWaitedForABoundedTimeThenTheRunIsReadOnly) {
+    {
+        TFileRegistryStore store(Path, Warnings);
+        WriteValue(store, "X", 1);
+    }
+    const int held = ::open((Path + ".lock").c_str(), O_RDWR);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::ostringstream warnings;
+        TFileRegistryStore store(Path, warnings);
+        bool raised = false, read = false;
+        try {
+            WriteValue(store, "X", 2);
+        } catch (const ERegistryException&) {
+            raised = true;
+        }
+        try {
+            read = ReadValue(store, "X") == 1;
+        } catch (const std::exception&) {
+        }
+        const bool said = warnings.str() == "kestrelwave: settings file " + Path +
+                                                " is locked by another program (" + Path +
+                                                ".lock); it is left as it is and nothing is "
+                                                "saved in this run\n";
+        ::_exit(raised && read && said ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(held);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000001"), std::string::npos);
+}
+
+// Keys 512 deep are written once each, not once for every parent: the file stays a small
+// multiple of the data it holds.
+TEST_F(FileStore, DeepKeysAreWrittenWithoutTheirParentsOwnSections) {
+    std::string deep = "HKEY_LOCAL_MACHINE";
+    std::string data;
+    for (int level = 0; level < 500; ++level)
+        deep += "\\Level" + std::to_string(level);
+    TRegistryData registry;
+    for (const char* leaf : {"A", "B", "C", "D"}) {
+        registry.Create(deep + "\\" + leaf).Set("Value", TRegValue::Dword(1));
+        data += deep + "\\" + leaf + "Value1";
+    }
+    const std::string text = FormatRegFile(registry);
+    EXPECT_LT(text.size(), 2 * data.size());
+    EXPECT_EQ(ParseRegFile(text), registry) << "the parents come back from their children";
 }
 
 TEST_F(FileStore, WritesThroughASymbolicLinkToItsTarget) {
@@ -189,15 +459,18 @@ TEST_F(FileStore, WritesThroughASymbolicLinkToItsTarget) {
 TEST_F(FileStore, StaleTemporaryFilesAreRemovedAndOnesOwnCopiesKept) {
     { TFileRegistryStore store(Path, Warnings); }
     for (const char* name :
-         {"registry.reg.aB3xQz", "registry.reg.Q1w2E3", "registry.reg.backup", "registry.reg.bad"})
+         {".registry.reg.kw-aB3xQz", ".registry.reg.kw-Q1w2E3", "registry.reg.aB3xQz",
+          "registry.reg.201224", "registry.reg.backup", "registry.reg.bad"})
         WriteWholeFile(Folder.File(std::string("config/kestrelwave/") + name), "partial");
     TFileRegistryStore store(Path, Warnings);
     WriteValue(store, "X", 1);
     auto exists = [&](const char* name) {
         return ::access(Folder.File(std::string("config/kestrelwave/") + name).c_str(), F_OK) == 0;
     };
-    EXPECT_FALSE(exists("registry.reg.aB3xQz"));
-    EXPECT_FALSE(exists("registry.reg.Q1w2E3"));
+    EXPECT_FALSE(exists(".registry.reg.kw-aB3xQz"));
+    EXPECT_FALSE(exists(".registry.reg.kw-Q1w2E3"));
+    EXPECT_TRUE(exists("registry.reg.aB3xQz")) << "a name of the person's own";
+    EXPECT_TRUE(exists("registry.reg.201224"));
     EXPECT_TRUE(exists("registry.reg.backup"));
     EXPECT_TRUE(exists("registry.reg.bad"));
 }

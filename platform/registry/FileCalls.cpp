@@ -1,0 +1,33 @@
+// The file store's system calls, as the system makes them.
+#include "platform/registry/FileCalls.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace reg {
+namespace {
+
+class TSystemFileCalls : public IFileCalls {
+public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        return ::open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        return ::read(fd, buffer, size);
+    }
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override {
+        return ::write(fd, buffer, size);
+    }
+    int Fsync(int fd) override { return ::fsync(fd); }
+    int Rename(const char* from, const char* to) override { return std::rename(from, to); }
+};
+
+} // namespace
+
+IFileCalls& SystemFileCalls() {
+    static TSystemFileCalls calls;
+    return calls;
+}
+
+} // namespace reg
