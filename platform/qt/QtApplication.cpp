@@ -92,8 +92,8 @@ bool TQtApplication::PlacesWindows() const {
 
 TQtApplication::~TQtApplication() {
     SetReportingApplication(nullptr);
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
 }
 
 void TQtApplication::WatchTerminationSignals() {
@@ -110,8 +110,11 @@ void TQtApplication::WatchTerminationSignals() {
     action.sa_handler = OnTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    // A closing terminal or an ending session sends SIGHUP: it ends the program as the others do.
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // A file-size limit makes a save fail, which the store says, instead of ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void TQtApplication::EndBySignal() {

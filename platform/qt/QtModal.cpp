@@ -1,8 +1,10 @@
 // The running modal dialogs, innermost last, and the end that closes them.
 #include "platform/qt/QtModal.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <algorithm>
 #include <iostream>
 #include <vector>
 
@@ -41,6 +43,16 @@ void EndModals() {
             SayInstead(*dialog);
             dialog->reject();
         }
+    // Qt's own dialogs open boxes of their own (a file dialog's "already exists", "not
+    // found") that never pass through ExecModal: every modal window shown closes too.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        const bool own = std::find(running.begin(), running.end(), dialog) != running.end();
+        if (dialog && !own && dialog->isVisible() && dialog->isModal()) {
+            SayInstead(*dialog);
+            dialog->reject();
+        }
+    }
 }
 
 bool Ending() {
