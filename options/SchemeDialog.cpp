@@ -1,11 +1,13 @@
 // Saving the dialog's colours and name as a scheme file, and loading one into the dialog. A
 // save that fails and a file that is no scheme are said so; the dialog keeps what it showed.
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "options/unOptions.h"
+#include "platform/RegularFile.h"
 #include "platform/ui/Text1252.h"
 
 void TfmOptions::btSaveSchemeClick() {
@@ -53,13 +55,13 @@ void TfmOptions::btLoadSchemeClick() {
     SchemePathChanged = FolderOfFile(file) != startingFolder;
 
     TSchemeBuffer record{};
-    std::ifstream in(file, std::ios::binary);
-    in.read(reinterpret_cast<char*>(record.data()), record.size());
-    if (!in || in.gcount() != static_cast<std::streamsize>(record.size())) {
+    std::string bytes;
+    if (!ReadRegularFile(file, record.size(), bytes) || bytes.size() != record.size()) {
         Application.MessageBox(file + " is not a color scheme.", Application.Title(),
                                ui::MB_ICONWARNING | ui::MB_OK);
         return;
     }
+    std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(record.data()));
     SchemeRecordBuffer() = record;
     const TScheme scheme = DecodeScheme(record);
     edSchemeName.SetText(ui::Windows1252ToUtf8(scheme.Name));

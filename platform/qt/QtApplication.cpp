@@ -7,8 +7,6 @@
 
 #include <QCryptographicHash>
 #include <QDir>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -208,35 +206,26 @@ void TQtApplication::BringToFront() {
 }
 
 bool TQtApplication::ClaimSingleInstance(const std::string& key) {
-    // A socket of the user's own per settings file, in the runtime folder only the user may
-    // enter; a running instance answers on it, and any connection asks it to show itself.
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR", QDir::tempPath());
-    const QString name = QString("%1/kestrelwave-%2-%3")
-                             .arg(runtime)
-                             .arg(::getuid())
-                             .arg(QString(QCryptographicHash::hash(QByteArray::fromStdString(key),
-                                                                   QCryptographicHash::Sha256)
-                                              .toHex()
-                                              .left(16)));
-    QLocalSocket other;
-    other.connectToServer(name);
-    if (other.waitForConnected(500)) {
-        other.write("show\n");
-        other.waitForBytesWritten(500);
+    // A socket per settings file in a folder of the user's own; a running instance answers on
+    // it, and a connection of the same user asks it to show itself.
+    const std::string name =
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16)
+            .toStdString();
+    switch (FInstance.Claim(name, std::cerr)) {
+    case ui::TInstanceSocket::TClaim::Shown:
         return false;
+    case ui::TInstanceSocket::TClaim::Unguarded:
+        return true;
+    case ui::TInstanceSocket::TClaim::Claimed:
+        break;
     }
-    // Nobody answers: a socket left by an instance that died is taken over.
-    QLocalServer::removeServer(name);
-    FInstanceServer = std::make_unique<QLocalServer>();
-    FInstanceServer->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(FInstanceServer.get(), &QLocalServer::newConnection, [this] {
-        while (QLocalSocket* socket = FInstanceServer->nextPendingConnection()) {
-            QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    FInstanceWatch = WatchReadable(FInstance.Fd(), [this] {
+        while (FInstance.TakeRequest())
             if (OnAnotherInstance)
                 Guarded(OnAnotherInstance);
-        }
     });
-    FInstanceServer->listen(name);
     return true;
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QLocalServer>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/InstanceSocket.h"
 
 namespace qtui {
 
@@ -77,7 +77,8 @@ private:
     ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
     std::unique_ptr<QTimer> FEndTimer;
-    std::unique_ptr<QLocalServer> FInstanceServer;
+    ui::TInstanceSocket FInstance;
+    std::unique_ptr<ui::IFdWatch> FInstanceWatch;
     // The error boxes open now, by their texts.
     std::vector<std::pair<std::string, QMessageBox*>> FErrorsShowing;
 };

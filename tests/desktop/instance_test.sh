@@ -39,4 +39,24 @@ check
 kill -TERM "$first_pid" "$other_pid"
 wait "$first_pid" || fail "the first applet did not end cleanly"
 wait "$other_pid" || fail "the other applet did not end cleanly"
+
+# Without a runtime folder the socket is in a folder of the user's own under /tmp, and the guard
+# needs no network library.
+own="/tmp/kestrelwave-$(id -u)"
+env -u XDG_RUNTIME_DIR "$applet" --mixer=sim:full --registry "$work/registry.reg" \
+    2>>"$work/applet.log" &
+first_pid=$!
+pids+=("$first_pid")
+wait_for applet_window || fail "no window appeared without a runtime folder"
+[ "$(stat -c '%a %u' "$own")" = "700 $(id -u)" ] || fail "$own is $(stat -c '%a %u' "$own")"
+[ -n "$(find "$own" -maxdepth 1 -type s)" ] || fail "no socket in $own"
+env -u XDG_RUNTIME_DIR "$applet" --mixer=sim:full --registry "$work/registry.reg" \
+    2>>"$work/applet.log"
+kill -TERM "$first_pid"
+wait "$first_pid" || fail "the applet without a runtime folder did not end cleanly"
+ldd "$applet" | grep -q libQt6Network && fail "the program still links Qt's network library"
+# Qt itself notes the missing runtime folder; the applet says nothing.
+grep -v "^QStandardPaths: XDG_RUNTIME_DIR not set" "$work/applet.log" &&
+    fail "the applet said: $(cat "$work/applet.log")"
+check
 passed "desktop instance"

@@ -243,12 +243,15 @@ TEST_F(Options, AFileOf400BytesLoadsFromItsFirst292) {
     });
 }
 
-TEST_F(Options, AShortOrMissingFileIsNoSchemeAndTheDialogStaysAsItWas) {
+// A FIFO would block the open, and with it the whole program, until something wrote into it.
+TEST_F(Options, AShortMissingOrNoRegularFileIsNoSchemeAndTheDialogStaysAsItWas) {
     Start();
     WriteWholeFile(Folder.File("short.kcs"), std::string(100, '\x05'));
+    ASSERT_EQ(::mkfifo(Folder.File("fifo.kcs").c_str(), 0600), 0);
+    ASSERT_EQ(::mkdir(Folder.File("folder.kcs").c_str(), 0700), 0);
     OpenOptions([&](TfmOptions& dialog) {
         dialog.edSchemeName.SetText("Mine");
-        for (const std::string name : {"short.kcs", "missing.kcs"}) {
+        for (const std::string name : {"short.kcs", "missing.kcs", "fifo.kcs", "folder.kcs"}) {
             Application.FileAnswer = Folder.File(name);
             dialog.btLoadSchemeClick();
             EXPECT_EQ(dialog.edSchemeName.Text, "Mine");
