@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/Exception.h"
+#include "platform/Utf8.h"
 #include "platform/XdgFolders.h"
 
 std::string AutostartEntryPath() {
@@ -20,11 +21,38 @@ bool AutostartEnabled() {
 }
 
 std::string DesktopExecQuoted(const std::string& path) {
+    const auto refuse = [&](const std::string& why) {
+        throw Exception("Cannot start " + path + " with the desktop: its path " + why +
+                        ", which a desktop entry cannot hold");
+    };
+    if (!IsUtf8(path))
+        refuse("is not UTF-8");
     std::string quoted = "\"";
     for (const char c : path) {
-        if (c == '"' || c == '`' || c == '$' || c == '\\')
-            quoted += '\\';
-        quoted += c;
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte == 0x7f)
+            refuse("has a control character");
+        // Inside the quotes of Exec these four take a backslash; then every value of the file
+        // spells its backslashes, line breaks and tabs as escapes.
+        const std::string argument =
+            c == '"' || c == '`' || c == '$' || c == '\\' ? std::string{'\\', c} : std::string{c};
+        for (const char a : argument)
+            switch (a) {
+            case '\\':
+                quoted += "\\\\";
+                break;
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            default:
+                quoted += a;
+            }
         if (c == '%')
             quoted += '%';
     }
@@ -39,11 +67,13 @@ void SetAutostart(bool enabled, const std::string& program) {
             throw Exception("Cannot remove " + entry.string() + ": " + error.message());
         return;
     }
+    // A path the entry cannot hold is refused before anything is written.
+    const std::string exec = DesktopExecQuoted(program);
     std::filesystem::create_directories(entry.parent_path(), error);
     std::ofstream file(entry, std::ios::trunc);
     file << "[Desktop Entry]\nType=Application\nName=Kestrelwave\n"
             "Comment=A small skinned volume control\n"
-         << "Exec=" << DesktopExecQuoted(program) << "\nIcon=kestrelwave\nTerminal=false\n";
+         << "Exec=" << exec << "\nIcon=kestrelwave\nTerminal=false\n";
     file.close();
     if (!file)
         throw Exception("Cannot write " + entry.string() + ": " + std::strerror(errno));

@@ -10,6 +10,7 @@ bool AutostartEnabled();
 // Writes the entry, starting the program at its path, or removes it; raises Exception naming
 // the file when that fails.
 void SetAutostart(bool enabled, const std::string& program);
-// A path as the Exec key of a desktop entry takes it: quoted, with its reserved characters
-// escaped.
+// A path as the Exec key of a desktop entry takes it: quoted, its reserved characters escaped
+// for the quotes and then for the value. Raises Exception for a path no entry can hold (one
+// that is no UTF-8, or has a control character other than a line break or tab).
 std::string DesktopExecQuoted(const std::string& path);

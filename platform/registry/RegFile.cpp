@@ -2,6 +2,8 @@
 // "name"="text", "name"=dword:0000012c and hex(type): byte lists for everything else.
 #include "platform/registry/RegFile.h"
 
+#include "platform/Utf8.h"
+
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -26,41 +28,6 @@ std::string Trim(const std::string& text) {
 bool IsHive(const std::string& path) {
     const std::string hive = FoldCase(path.substr(0, path.find('\\')));
     return hive == "hkey_local_machine" || hive == "hkey_current_user";
-}
-
-// The length of the well-formed UTF-8 sequence at text[i], or 0 where the byte starts none
-// (overlong forms, surrogates and code points beyond U+10FFFF are not well formed).
-std::size_t Utf8Length(const std::string& text, std::size_t i, unsigned& code) {
-    const unsigned char c = text[i];
-    if (c < 0x80) {
-        code = c;
-        return 1;
-    }
-    const std::size_t length = c >= 0xF0 && c < 0xF5 ? 4
-                               : c >= 0xE0           ? (c < 0xF0 ? 3 : 0)
-                               : c >= 0xC2           ? 2
-                                                     : 0;
-    if (length == 0 || i + length > text.size())
-        return 0;
-    code = c & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        const unsigned char next = text[i + k];
-        if ((next & 0xC0) != 0x80)
-            return 0;
-        code = (code << 6) | (next & 0x3F);
-    }
-    const unsigned least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-        return 0;
-    return length;
-}
-
-bool IsUtf8(const std::string& text) {
-    unsigned code = 0;
-    for (std::size_t i = 0, n = 0; i < text.size(); i += n)
-        if ((n = Utf8Length(text, i, code)) == 0)
-            return false;
-    return true;
 }
 
 // The registry's own limits: a key name of 255 characters, 512 levels below a hive, a value

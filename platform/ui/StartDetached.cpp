@@ -23,11 +23,18 @@ bool StartDetached(const std::string& program, const std::vector<std::string>& a
     const pid_t child = ::fork();
     if (child == 0) {
         ::setsid();
-        if (::fork() == 0) {
+        const pid_t grandchild = ::fork();
+        if (grandchild == 0) {
             ::execv(program.c_str(), argv.data());
             const int error = errno;
             [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
             ::_exit(127);
+        }
+        // A second fork that fails (a process limit) starts nothing: it is said as the exec's
+        // failure would be.
+        if (grandchild < 0) {
+            const int error = errno;
+            [[maybe_unused]] const ssize_t n = ::write(report[1], &error, sizeof error);
         }
         ::_exit(0);
     }

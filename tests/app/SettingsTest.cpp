@@ -315,9 +315,45 @@ TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
         ::unsetenv("XDG_CONFIG_HOME");
 }
 
-TEST(DesktopExec, QuotesAPathAndEscapesItsReservedCharacters) {
-    EXPECT_EQ(DesktopExecQuoted("/usr/bin/kestrelwave"), "\"/usr/bin/kestrelwave\"");
-    EXPECT_EQ(DesktopExecQuoted("/home/a b/c$d%e\"f`g\\h"), "\"/home/a b/c\\$d%%e\\\"f\\`g\\\\h\"");
+// The Exec value as the entry holds it: quoted and escaped for Exec, then for the value, so
+// that a literal backslash is four of them.
+TEST(DesktopExec, QuotesAPathAndEscapesItForTheQuotesAndThenForTheValue) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"/usr/bin/kestrelwave", R"("/usr/bin/kestrelwave")"},
+        {"/home/a b/c$d%e\"f`g", R"("/home/a b/c\\$d%%e\\"f\\`g")"},
+        {"/opt/back\\slash", R"("/opt/back\\\\slash")"},
+        {"/opt/new\nline", R"("/opt/new\nline")"},
+        {"/opt/a\tb", R"("/opt/a\tb")"},
+        {"/opt/\xc3\xa9t\xc3\xa9", "\"/opt/\xc3\xa9t\xc3\xa9\""},
+    };
+    for (const auto& [path, exec] : cases)
+        EXPECT_EQ(DesktopExecQuoted(path), exec) << path;
+    for (const std::string& path : {std::string("/opt/\x01"), std::string("/opt/\xff\xfe")})
+        EXPECT_THROW(DesktopExecQuoted(path), Exception) << path;
+}
+
+// A path the entry cannot hold writes nothing, says why, and the menu shows no check.
+TEST_F(AppletTest, APathNoAutostartEntryCanHoldIsRefusedAndTheMenuStaysUnchecked) {
+    TTempFolder config;
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    Application.ExePath = "/opt/kestrel\x01wave/kestrelwave";
+    TfmMain& form = Start();
+    try {
+        ui::TPopupMenu::Choose(form.miAutostart); // the menu's handler shows what it raises
+        ADD_FAILURE() << "the path was not refused";
+    } catch (const Exception& error) {
+        EXPECT_NE(std::string(error.what()).find("a control character"), std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(::access(config.File("autostart/kestrelwave.desktop").c_str(), F_OK), -1);
+    form.MainMenu.OnPopup();
+    EXPECT_FALSE(form.miAutostart.Checked);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 // folders and addresses, the desktop's own mixer for the classic command, and each failure.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/ui/ShellTarget.h"
@@ -98,6 +100,27 @@ TEST(StartDetached, PassesAProgramPathOfAnyBytesThroughAndSaysWhenItCannotStart)
         ::usleep(20000);
     EXPECT_EQ(ReadWholeFile(marker), "caf\xe9\n") << "the argument's bytes arrive as they are";
     EXPECT_FALSE(ui::StartDetached(folder.File("no such program"), {}));
+}
+
+// A process limit that lets the first fork through but not the second starts nothing, and
+// that is a failure, not a success.
+TEST(StartDetached, ASecondForkThatFailsIsAFailure) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a user of its own to count processes";
+    const pid_t tester = ::fork();
+    ASSERT_GE(tester, 0);
+    if (tester == 0) {
+        // A user no other process runs as: this one, and the first child, are all it may have.
+        const rlimit two{2, 2};
+        if (::setgid(54321) != 0 || ::setuid(54321) != 0 || ::setrlimit(RLIMIT_NPROC, &two) != 0)
+            ::_exit(2);
+        ::_exit(ui::StartDetached("/bin/true", {}) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(tester, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << (WEXITSTATUS(status) == 1 ? "reported as started" : "could not set the test up");
 }
 
 } // namespace

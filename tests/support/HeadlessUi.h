@@ -161,7 +161,8 @@ public:
     std::string Title() const override { return FTitle; }
     void SetHelpFile(const std::string& path) override { FHelpFile = path; }
     std::string HelpFile() const override { return FHelpFile; }
-    std::string ExeName() const override { return "/opt/kestrelwave/kestrelwave"; }
+    std::string ExeName() const override { return ExePath; }
+    std::string ExePath = "/opt/kestrelwave/kestrelwave";
     void SetShowHint(bool show) override { FShowHint = show; }
     bool ShowHint() const override { return FShowHint; }
     std::string Hint() const override { return FHint; }
