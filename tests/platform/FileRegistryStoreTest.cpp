@@ -19,6 +19,7 @@
 #include "tests/support/AsUser.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(FileStore, SeesWhatAnotherProcessWrote) {
 
 TEST_F(FileStore, SkipsABadLineKeepsTheRestAndCopiesTheFileAsideBeforeWriting) {
     { TFileRegistryStore store(Path, Warnings); }
-    const std::string truncated = ReadWholeFile("tests/data/truncated.reg");
+    const std::string truncated = ReadWholeFile(TestData("truncated.reg"));
     WriteWholeFile(Path, truncated);
     TFileRegistryStore store(Path, Warnings);
     EXPECT_EQ(ReadValue(store, "X"), 100);

@@ -3,6 +3,7 @@
 
 #include "platform/registry/RegFile.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestData.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using namespace reg;
 const std::string ProgramKey = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave";
 
 TEST(RegFile, ReadsAHandEditedFileWithEveryKindOfValue) {
-    const TRegistryData data = ParseRegFile(ReadWholeFile("tests/data/hand-edited.reg"));
+    const TRegistryData data = ParseRegFile(ReadWholeFile(TestData("hand-edited.reg")));
     const TRegKey* key = data.Find(ProgramKey);
     ASSERT_NE(key, nullptr);
     EXPECT_EQ(*key->Find("X"), TRegValue::Dword(300));
@@ -27,7 +28,7 @@ TEST(RegFile, ReadsAHandEditedFileWithEveryKindOfValue) {
 }
 
 TEST(RegFile, WritesBackWhatItReadWithoutLoss) {
-    const TRegistryData data = ParseRegFile(ReadWholeFile("tests/data/hand-edited.reg"));
+    const TRegistryData data = ParseRegFile(ReadWholeFile(TestData("hand-edited.reg")));
     const std::string text = FormatRegFile(data);
     EXPECT_EQ(ParseRegFile(text), data);
     EXPECT_NE(text.find("\"x\"=dword:0000012c\n"), std::string::npos);
@@ -128,7 +129,7 @@ TEST(RegFile, ATextWithNulAndBytesThatAreNotUtf8ComesBackWhole) {
 }
 
 TEST(RegFile, ReadsTheUtf16ExportOfTheSystemsRegistryEditor) {
-    const std::string utf8 = ReadWholeFile("tests/data/hand-edited.reg");
+    const std::string utf8 = ReadWholeFile(TestData("hand-edited.reg"));
     std::string utf16 = "\xFF\xFE";
     for (std::size_t i = 0; i < utf8.size();) {
         // The file's text is ASCII but for a few two-byte letters.
@@ -188,8 +189,8 @@ TEST(RegFile, KeysDeeperThanTheRegistrysLimitAreRefusedWithoutBuildingThem) {
 }
 
 TEST(RegFile, ShortAndCorruptFilesFromDiskAreRefused) {
-    EXPECT_THROW(ParseRegFile(ReadWholeFile("tests/data/bad-dword.reg")), ERegFileSyntax);
-    EXPECT_THROW(ParseRegFile(ReadWholeFile("tests/data/truncated.reg")), ERegFileSyntax);
+    EXPECT_THROW(ParseRegFile(ReadWholeFile(TestData("bad-dword.reg"))), ERegFileSyntax);
+    EXPECT_THROW(ParseRegFile(ReadWholeFile(TestData("truncated.reg"))), ERegFileSyntax);
     EXPECT_NO_THROW(ParseRegFile(""));
 }
 

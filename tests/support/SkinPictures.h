@@ -9,6 +9,7 @@
 
 #include "app/unMain.h"
 #include "skin/SkinRects.h"
+#include "tests/support/TestData.h"
 
 inline gdi::TBitmap24 Part(const gdi::TBitmap24& image, const gdi::TRect& rect) {
     gdi::TBitmap24 part(rect.Width(), rect.Height());
@@ -19,7 +20,7 @@ inline gdi::TBitmap24 Part(const gdi::TBitmap24& image, const gdi::TRect& rect) 
 // The rows of '#' (ink) and '.' (background) of a golden picture; lines starting with '#' and
 // a blank are comments.
 inline std::vector<std::string> GoldenRows(const std::string& name) {
-    std::ifstream file("tests/data/indicator/" + name + ".txt");
+    std::ifstream file(TestData("indicator/" + name + ".txt"));
     std::vector<std::string> rows;
     for (std::string line; std::getline(file, line);)
         if (!line.empty() && line.rfind("# ", 0) != 0)
@@ -34,8 +35,8 @@ inline gdi::TBitmap24 Golden(const TfmMain& form, const std::string& name) {
                            static_cast<int>(rows.size()));
     for (int y = 0; y < picture.Height(); ++y)
         for (int x = 0; x < picture.Width(); ++x)
-            picture.SetPixel(x, y, rows[y][x] == '#' ? form.FIndicatorFrgColor
-                                                     : form.FIndicatorBkgColor);
+            picture.SetPixel(x, y,
+                             rows[y][x] == '#' ? form.FIndicatorFrgColor : form.FIndicatorBkgColor);
     return picture;
 }
 
