@@ -28,12 +28,25 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Run as root for another user (sudo -E), what the store makes belongs to the one whose folder
+// it is, so that the next start as that user can read and write it.
+void GiveToFolderOwner(int fd, const std::string& folder) {
+    struct stat owner {};
+    if (::geteuid() == 0 && ::stat(folder.c_str(), &owner) == 0 && owner.st_uid != 0)
+        [[maybe_unused]]
+        const int ignored = ::fchown(fd, owner.st_uid, owner.st_gid);
+}
+
 // Makes the folder and its parents, as `mkdir -p` does.
 void MakeFolders(const std::string& folder) {
     for (std::size_t cut = folder.find('/', 1);; cut = folder.find('/', cut + 1)) {
         const std::string part = folder.substr(0, cut);
-        if (!part.empty())
-            ::mkdir(part.c_str(), 0700);
+        if (!part.empty() && ::mkdir(part.c_str(), 0700) == 0)
+            if (const int made = ::open(part.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                made >= 0) {
+                GiveToFolderOwner(made, FolderOf(part));
+                ::close(made);
+            }
         if (cut == std::string::npos)
             break;
     }
@@ -146,6 +159,8 @@ void TFileRegistryStore::Lock() {
         FLockFd =
             FCalls.Open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
         struct stat info {};
+        if (FLockFd >= 0)
+            GiveToFolderOwner(FLockFd, FolderOf(lock));
         if (FLockFd >= 0 && (::fstat(FLockFd, &info) != 0 || !S_ISREG(info.st_mode))) {
             ::close(FLockFd);
             FLockFd = -1;
@@ -227,6 +242,8 @@ void TFileRegistryStore::KeepAside(const std::string& problem) {
 void TFileRegistryStore::KeepBadCopy() {
     std::string copy;
     const int fd = CreateFresh(FCalls, FPath + ".bad", copy);
+    if (fd >= 0)
+        GiveToFolderOwner(fd, FolderOf(copy));
     const bool kept = fd >= 0 && WriteAll(FCalls, fd, *FLoadedText) && FCalls.Fsync(fd) == 0;
     const int error = errno;
     if (fd >= 0)
@@ -405,6 +422,8 @@ void TFileRegistryStore::Save() {
         }
         // The file replaced keeps its mode, and its owner and group, as root too.
         struct stat made {};
+        if (!existed)
+            GiveToFolderOwner(fd, folder);
         if (existed) {
             if (::fchmod(fd, old.st_mode & 07777) != 0)
                 fail("mode", errno);

@@ -344,6 +344,27 @@ TEST_F(FileStore, AReplacedFileKeepsItsOwnerAndMode) {
     EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000002"), std::string::npos);
 }
 
+// `sudo -E kestrelwave`: what root makes in another user's home is that user's, so that the
+// next start as the user reads and writes it.
+TEST_F(FileStore, WhatRootMakesInAUsersHomeIsTheUsers) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    const std::string home = Folder.File("home");
+    ::mkdir(home.c_str(), 0700);
+    ASSERT_EQ(::chown(home.c_str(), 65534, 65534), 0);
+    const std::string path = home + "/.config/kestrelwave/registry.reg";
+    {
+        TFileRegistryStore store(path, Warnings);
+        WriteValue(store, "X", 1);
+    }
+    for (const std::string& made :
+         {home + "/.config", home + "/.config/kestrelwave", path, path + ".lock"}) {
+        struct stat info {};
+        ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
+        EXPECT_EQ(info.st_uid, 65534u) << made;
+    }
+}
+
 // An editor that replaces the file between the store's read and its write: both changes stay.
 TEST_F(FileStore, AFileReplacedWhileSavingIsReadAgainAndTheChangeMadeInIt) {
     TFileRegistryStore store(Path, Warnings);
