@@ -4,6 +4,7 @@
 
 #include "platform/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <sstream>
@@ -385,26 +386,39 @@ TRegistryData ParseRegFile(const std::string& text) {
     return data;
 }
 
-namespace {
-
-// A key without values that a child of the same spelling makes again when the file is read:
-// writing it too would repeat its path once for every level below it.
-bool MadeByAChild(const TRegistryData& data, const std::string& folded, const TRegKey& key) {
-    if (!key.Values.empty())
-        return false;
-    const std::string below = folded + "\\";
-    const auto child = data.Keys().lower_bound(below);
-    return child != data.Keys().end() && child->first.compare(0, below.size(), below) == 0 &&
-           child->second.Path.compare(0, key.Path.size(), key.Path) == 0;
-}
-
-} // namespace
-
 std::string FormatRegFile(const TRegistryData& data) {
-    std::string out = std::string(Header) + "\n";
-    for (const auto& [folded, key] : data.Keys()) {
-        if (MadeByAChild(data, folded, key))
+    using TEntry = std::pair<const std::string, TRegKey>;
+    std::vector<const TEntry*> keys;
+    for (const TEntry& entry : data.Keys())
+        keys.push_back(&entry);
+    // A key without values below the hive is made again, when the file is read, by the first
+    // key written below it: where that one spells it the same, it is left out, since writing
+    // every parent would repeat its path once for every level below it. Decided from the last
+    // key back, so that what is written below each key is known.
+    std::vector<bool> written(keys.size(), true);
+    for (std::size_t i = keys.size(); i-- > 0;) {
+        const auto& [folded, key] = *keys[i];
+        if (!key.Values.empty() || key.Path.find('\\') == std::string::npos)
             continue;
+        const std::string below = folded + "\\";
+        const auto under = [&](std::size_t j) {
+            return j < keys.size() && keys[j]->first.compare(0, below.size(), below) == 0;
+        };
+        std::size_t j = static_cast<std::size_t>(
+            std::lower_bound(
+                keys.begin() + static_cast<std::ptrdiff_t>(i) + 1, keys.end(), below,
+                [](const TEntry* entry, const std::string& name) { return entry->first < name; }) -
+            keys.begin());
+        while (under(j) && !written[j])
+            ++j;
+        if (under(j) && keys[j]->second.Path.compare(0, key.Path.size(), key.Path) == 0)
+            written[i] = false;
+    }
+    std::string out = std::string(Header) + "\n";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (!written[i])
+            continue;
+        const TRegKey& key = keys[i]->second;
         out += "\n[" + key.Path + "]\n";
         for (const auto& [name, value] : key.Values)
             out +=
