@@ -463,8 +463,17 @@ void TFileRegistryStore::Save() {
                 ::unlink(temp.c_str());
                 temp.clear();
                 continue;
-            } catch (const ERegFileSyntax&) {
-                // What replaced it is no export: this one is written, as if it had not come.
+            } catch (const ERegFileSyntax& error) {
+                // What replaced it is no export: it is kept aside, and this one is written.
+                std::string aside;
+                const int copy = CreateFresh(FCalls, FPath + ".corrupt", aside);
+                const bool kept = copy >= 0 && WriteAll(FCalls, copy, now);
+                if (copy >= 0)
+                    ::close(copy);
+                if (!kept)
+                    fail("keep what replaced it aside", errno);
+                Warn("settings file " + FPath + " was replaced by another program with what " +
+                     "cannot be read (" + error.what() + "); that is kept as " + aside);
             }
         }
         if (FCalls.Rename(temp.c_str(), target.c_str()) != 0)

@@ -386,6 +386,21 @@ TEST_F(FileStore, AFileReplacedWhileSavingIsReadAgainAndTheChangeMadeInIt) {
     EXPECT_EQ(*key->Find("X"), TRegValue::Dword(1));
 }
 
+// What another program puts in the file's place while the store saves, and is no export at
+// all, is kept aside before the store writes its own.
+TEST_F(FileStore, AFileReplacedWithWhatIsNoExportWhileSavingIsKeptAside) {
+    TFileRegistryStore store(Path, Warnings);
+    WriteValue(store, "X", 1);
+    TRegistry registry(store);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    registry.OpenKey(Key, true);
+    WriteWholeFile(Path, "notes of another program\n");
+    registry.WriteInteger("Mine", 6);
+    registry.CloseKey();
+    EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), "notes of another program\n");
+    EXPECT_EQ(ReadValue(store, "Mine"), 6);
+}
+
 // Links another user planted where the store makes its lock and its copy are not followed.
 TEST_F(FileStore, PlantedLinksForTheLockAndTheCopyAreNotFollowed) {
     { TFileRegistryStore store(Path, Warnings); }
