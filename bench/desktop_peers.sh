@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The applet beside the tray volume applets Debian users pick, one after the other in one run:
 # Xvfb, a window manager, trayer as the notification area and a private PulseAudio null sink
-# shared by all. Each program that is installed is measured by peer_figures.py, and a table
-# with the ratio of ours to the best peer is printed. A program built from another version can be
-# measured beside them, as "kestrelwave-baseline", on its own default device.
+# shared by all. Each program that is installed is measured by peer_figures.py, and so are two
+# floors built beside the applet: a sound server client that only reads the sink, and a Qt
+# widget that reads it and paints a face of the applet's size. A table with the ratio of ours
+# to the best peer and to each floor is printed, then the goals, each met or not. A program built
+# from another version can be measured beside them, as "kestrelwave-baseline", on its own
+# default device.
 #   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS] [BASELINE_PROGRAM]
 set -euo pipefail
 
@@ -29,6 +32,8 @@ measure() {
     /usr/bin/python3 "$here/peer_figures.py" "$label" "$build/bench/damage_count" "$idle" "$@" \
         >>"$results"
 }
+PEER_WINDOWLESS=1 measure "floor-pulse" "$build/bench/pulse_floor"
+measure "floor-qt" "$build/bench/qt_floor"
 measure "kestrelwave" "$build/kestrelwave" --registry "$work/ours.reg"
 measure "kestrelwave-alsa" "$build/kestrelwave" --mixer=alsa:default --registry "$work/alsa.reg"
 [ -z "$baseline" ] || measure "kestrelwave-baseline" "$baseline" --registry "$work/baseline.reg"
@@ -44,7 +49,7 @@ for row in rows:
         print(f"{row['label']}: {row['error']}")
 rows = [row for row in rows if "error" not in row]
 metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
-           ("rss_kb", "RSS (kB)"), ("uss_kb", "private memory, USS (kB)"),
+           ("rss_kb", "RSS (kB)"), ("dirty_kb", "private dirty memory (kB)"),
            ("threads", "threads at rest"),
            ("idle_switches", f"context switches idle over {rows[0]['idle_seconds']:.0f} s" if rows else "idle"),
            ("change_cpu_ms", "CPU for one outside change, median of 12 (ms)"),
@@ -52,16 +57,48 @@ metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
            ("storm_damage", "damage rectangles for a storm of 1000 changes"),
            ("storm_cpu_ms", "CPU for the storm (ms)"),
            ("flood_lag_ms", "still working after a flood of 1000 (ms)")]
-ours = next((row for row in rows if row["label"] == "kestrelwave"), None)
-peers = [row for row in rows if not row["label"].startswith("kestrelwave")]
+by_label = {row["label"]: row for row in rows}
+ours = by_label.get("kestrelwave")
+peers = [row for row in rows if not row["label"].startswith(("kestrelwave", "floor-"))]
+floors = [by_label[label] for label in ("floor-pulse", "floor-qt") if label in by_label]
 labels = [row["label"] for row in rows]
-print("| | " + " | ".join(labels) + " | best peer | ratio |")
-print("|---" * (len(labels) + 3) + "|")
+
+
+def ratio(value, base):
+    if base is None:
+        return ""
+    return f"{value / base:.2f}" if base else ("1.00" if value == 0 else "inf")
+
+
+print("| | " + " | ".join(labels) + " | best peer | ours / best peer | "
+      + " | ".join(f"ours / {row['label']}" for row in floors) + " |")
+print("|---" * (len(labels) + 3 + len(floors)) + "|")
 for key, text in metrics:
     cells = [str(row[key]) for row in rows]
     best = min((row[key] for row in peers), default=None)
-    ratio = ""
-    if ours is not None and best is not None:
-        ratio = f"{ours[key] / best:.2f}" if best else ("1.00" if ours[key] == 0 else "inf")
-    print(f"| {text} | " + " | ".join(cells) + f" | {'' if best is None else best} | {ratio} |")
+    against = [ratio(ours[key], row[key]) if ours else "" for row in floors]
+    print(f"| {text} | " + " | ".join(cells) + f" | {'' if best is None else best} | "
+          + (ratio(ours[key], best) if ours else "") + " | " + " | ".join(against) + " |")
+
+if ours and peers:
+    best = {key: min(row[key] for row in peers) for key, _ in metrics}
+    qt = by_label.get("floor-qt")
+    goals = [
+        ("CPU per outside change at most half the best peer's",
+         ours["change_cpu_ms"], best["change_cpu_ms"] / 2),
+        ("CPU per outside change below the minimal Qt widget's",
+         ours["change_cpu_ms"], qt["change_cpu_ms"] if qt else None),
+        ("at most 3 context switches per change", ours["change_switches"], 3),
+        ("RSS no more than the best peer's", ours["rss_kb"], best["rss_kb"]),
+        ("private dirty memory the smallest", ours["dirty_kb"], best["dirty_kb"]),
+        ("at most 3 threads at rest", ours["threads"], 3),
+        ("no wake-up at rest", ours["idle_switches"], 0),
+        ("storm CPU ahead of every peer", ours["storm_cpu_ms"], best["storm_cpu_ms"]),
+        ("flood lag ahead of every peer", ours["flood_lag_ms"], best["flood_lag_ms"]),
+        ("start-up ahead of every peer", ours["startup_ms"], best["startup_ms"]),
+    ]
+    print()
+    for text, value, limit in goals:
+        met = limit is not None and value <= limit
+        print(f"{'met' if met else 'NOT MET'}: {text} ({value} against {limit})")
 PY

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Whole-process figures of one tray volume applet on the running X server and sound server:
 start-up, memory, threads, idle wake-ups, the cost of one outside volume change, a storm of
-changes (with what is drawn on the screen) and the lag behind a flood. Prints one JSON line."""
+changes (with what is drawn on the screen) and the lag behind a flood. Prints one JSON line.
+A program with no window (the sound server floor) is waited for until it prints a line."""
 
 import json
 import os
@@ -55,7 +56,9 @@ def memory_kb(pid):
             parts = line.split()
             if len(parts) >= 2 and parts[0].endswith(":"):
                 values[parts[0][:-1]] = int(parts[1])
-    return values.get("Rss", 0), values.get("Private_Clean", 0) + values.get("Private_Dirty", 0)
+    # Clean library pages count as private or shared by which other processes map the library,
+    # so only the pages the process itself wrote are its own.
+    return values.get("Rss", 0), values.get("Private_Dirty", 0)
 
 
 def visible_window(pid):
@@ -100,9 +103,14 @@ def main():
     command = sys.argv[4:]
     set_volume(30000)
     started = time.monotonic()
-    program = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    windowless = os.environ.get("PEER_WINDOWLESS") == "1"
+    program = subprocess.Popen(command, stdout=subprocess.PIPE if windowless else subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     pid = program.pid
-    while not visible_window(pid):
+    if windowless and not program.stdout.readline():
+        print(json.dumps({"label": label, "error": "it ended before it was ready"}))
+        return
+    while not windowless and not visible_window(pid):
         if program.poll() is not None or time.monotonic() - started > 10:
             print(json.dumps({"label": label, "error": "no window or tray icon appeared"}))
             program.kill()
@@ -111,7 +119,7 @@ def main():
     startup_ms = (time.monotonic() - started) * 1000
     time.sleep(3)
     figures = {"label": label, "startup_ms": round(startup_ms)}
-    figures["rss_kb"], figures["uss_kb"] = memory_kb(pid)
+    figures["rss_kb"], figures["dirty_kb"] = memory_kb(pid)
     figures["threads"] = len(tasks(pid))
 
     # A thread that ends meanwhile takes its count with it: each thread counts from its first

@@ -20,7 +20,7 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
         haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0
         desktop-file-utils appstream dpkg-dev man-db
-        alsa-utils pulseaudio-utils libxdamage-dev
+        alsa-utils pulseaudio-utils libxdamage-dev libglib2.0-dev
     )
     # The sound-server tests run a private server of what the machine has: on a PipeWire desktop
     # its pulse layer (PulseAudio would conflict with it), otherwise PulseAudio.
