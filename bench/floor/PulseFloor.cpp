@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <pulse/pulseaudio.h>
 
+#include "bench/floor/FollowSink.h"
+
 namespace {
 
 pa_cvolume volume;
@@ -21,24 +23,10 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void*) {
     }
 }
 
-void Read(pa_context* context) {
-    if (pa_operation* operation =
-            pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnSink, nullptr))
-        pa_operation_unref(operation);
-}
-
-void OnEvent(pa_context* context, pa_subscription_event_type_t, std::uint32_t, void*) {
-    Read(context);
-}
-
 void OnState(pa_context* context, void* loop) {
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
-        pa_context_set_subscribe_callback(context, OnEvent, nullptr);
-        if (pa_operation* operation =
-                pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr))
-            pa_operation_unref(operation);
-        Read(context);
+        floor_client::FollowSink(context, OnSink);
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:

@@ -10,6 +10,8 @@
 #include <pulse/glib-mainloop.h>
 #include <pulse/pulseaudio.h>
 
+#include "bench/floor/FollowSink.h"
+
 namespace {
 
 class TFloorWidget : public QWidget {
@@ -41,23 +43,9 @@ void OnSink(pa_context*, const pa_sink_info* info, int eol, void*) {
         widget->Show(pa_cvolume_max(&info->volume));
 }
 
-void Read(pa_context* context) {
-    if (pa_operation* operation =
-            pa_context_get_sink_info_by_name(context, "@DEFAULT_SINK@", OnSink, nullptr))
-        pa_operation_unref(operation);
-}
-
-void OnEvent(pa_context* context, pa_subscription_event_type_t, std::uint32_t, void*) {
-    Read(context);
-}
-
 void OnState(pa_context* context, void*) {
     if (pa_context_get_state(context) == PA_CONTEXT_READY) {
-        pa_context_set_subscribe_callback(context, OnEvent, nullptr);
-        if (pa_operation* operation =
-                pa_context_subscribe(context, PA_SUBSCRIPTION_MASK_SINK, nullptr, nullptr))
-            pa_operation_unref(operation);
-        Read(context);
+        floor_client::FollowSink(context, OnSink);
     }
 }
 
