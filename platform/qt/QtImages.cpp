@@ -19,12 +19,15 @@ QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask) {
 
 QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part) {
     const gdi::TRect r = gdi::Intersect(part, bitmap.Bounds());
-    QImage result(std::max(r.Width(), 0), std::max(r.Height(), 0),
-                  QImage::Format_ARGB32_Premultiplied);
-    for (int y = 0; y < result.height(); ++y) {
+    const int width = std::max(r.Width(), 0), height = std::max(r.Height(), 0);
+    QImage result(width, height, QImage::Format_RGB32);
+    // The rows are walked by pointer: the image's own accessors are calls Qt makes out of line.
+    uchar* rows = result.bits();
+    const qsizetype stride = result.bytesPerLine();
+    for (int y = 0; y < height; ++y) {
         const std::uint8_t* from = bitmap.ScanLine(r.Top + y) + r.Left * 3;
-        auto* to = reinterpret_cast<QRgb*>(result.scanLine(y));
-        for (int x = 0; x < result.width(); ++x, from += 3)
+        auto* to = reinterpret_cast<QRgb*>(rows + y * stride);
+        for (int x = 0; x < width; ++x, from += 3)
             to[x] = qRgb(from[2], from[1], from[0]);
     }
     return result;

@@ -9,8 +9,9 @@
 
 namespace qtui {
 
-// A part of the bitmap, opaque, in the pixel format Qt's painter draws from without converting:
-// an image of another format is converted whole first, by Qt's pool of threads.
+// A part of the bitmap, opaque, in the X window's own pixel format (32 bits, no alpha), which
+// Qt's painter copies without blending or converting: an image of another format is converted
+// whole first, by Qt's pool of threads.
 QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part);
 
 // An image with alpha: pixels whose mask pixel is black are opaque, the others transparent.
