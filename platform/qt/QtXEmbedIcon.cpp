@@ -1,13 +1,53 @@
 // Qt's system tray icon: its picture, tooltip, menu, clicks and wheel.
 #include "platform/qt/QtXEmbedIcon.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QPixmap>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtMenu.h"
 
 namespace qtui {
+namespace {
+
+// The picture at whatever size the tray asks, scaled by the whole factor that fits and centred,
+// so that the pixel art stays crisp. It is made on each request: Qt's own engine keeps scaled
+// pictures in the pixmap cache, whose clean-up timer wakes the resting program half a minute
+// later.
+class TPictureEngine : public QIconEngine {
+public:
+    explicit TPictureEngine(QImage picture) : FPicture(std::move(picture)) {}
+    QIconEngine* clone() const override { return new TPictureEngine(FPicture); }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
+        painter->drawImage(rect.topLeft(), Scaled(rect.size()));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
+        return QPixmap::fromImage(Scaled(size));
+    }
+
+private:
+    QImage Scaled(const QSize& size) const {
+        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
+        scaled.fill(Qt::transparent);
+        if (FPicture.isNull())
+            return scaled;
+        const int factor = std::max(
+            1, std::min(size.width() / FPicture.width(), size.height() / FPicture.height()));
+        const QSize drawn = FPicture.size() * factor;
+        QPainter(&scaled).drawImage(
+            QRect(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2),
+                  drawn),
+            FPicture);
+        return scaled;
+    }
+
+    QImage FPicture;
+};
+
+} // namespace
 
 TQtXEmbedIcon::TQtXEmbedIcon(ui::ITrayIcon& owner) : FOwner(owner) {
     FIcon.installEventFilter(this);
@@ -36,7 +76,7 @@ bool TQtXEmbedIcon::eventFilter(QObject*, QEvent* event) {
 }
 
 void TQtXEmbedIcon::SetPicture(const QImage& picture) {
-    FIcon.setIcon(QIcon(QPixmap::fromImage(picture)));
+    FIcon.setIcon(QIcon(new TPictureEngine(picture)));
 }
 
 void TQtXEmbedIcon::SetPopupMenu(ui::TPopupMenu* menu) {
