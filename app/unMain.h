@@ -243,8 +243,10 @@ public:
     bool TraySecondClick = false;
     bool MouseIsDown = false;
     bool StoreMode = false;
-    // While a knob moves, the readout waits for the step's paint instead of going out alone.
+    // While a knob moves or a reported change is shown, the readout waits for the one paint
+    // that follows instead of going out alone; FIndicatorWaiting says it was drawn meanwhile.
     bool FIndicatorDeferred = false;
+    bool FIndicatorWaiting = false;
     // Regions of the latest press, move with the button held, release, hover, and of the hint
     // for which the tooltip was last restarted.
     THitRegion PressedRegion = hrDrag, DragOverRegion = hrDrag, ReleaseRegion = hrDrag,

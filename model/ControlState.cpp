@@ -126,9 +126,17 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     const bool mutedLook = DrawnMuted;
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);
+    // The readouts drawn on the way go to the screen with the knobs, in the one paint below.
+    struct TDeferred {
+        TfmMain& Form;
+        ~TDeferred() { Form.FIndicatorDeferred = false; }
+    } deferred{*this};
+    FIndicatorDeferred = true;
+    FIndicatorWaiting = false;
     ShowMixerState();
     // The mute look with its readout, "Muted" or the volume, after every reported change.
     ShowMuted();
+    FIndicatorDeferred = false;
     // A new mute look changes the dial and the tone bars; otherwise only the knobs that moved
     // are painted again, in one paint, since the whole shaped window is a rectangle for every
     // run of its shape on the screen.
@@ -138,10 +146,9 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     }
     const gdi::TRect trebleAfter = KnobRect(hrTreble), bassAfter = KnobRect(hrBass),
                      volumeAfter = KnobRect(hrVolume);
-    // The readout comes with the mute look, so only a card without a mute control has none.
-    const gdi::TRect readout = Has(mcMasterMute) ? SkinRects[rcIndicator] : gdi::TRect{};
+    const gdi::TRect readout = FIndicatorWaiting ? SkinRects[rcIndicator] : gdi::TRect{};
     if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore &&
-        !Has(mcMasterMute))
+        !FIndicatorWaiting)
         return;
     // A knob that stayed adds nothing: an empty rectangle paints nothing.
     auto moved = [](const gdi::TRect& rect, bool stayed) {

@@ -86,6 +86,8 @@ void TfmMain::DrawIndicatorText(const std::string& text) {
     DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
     if (!FIndicatorDeferred)
         FWindow->CopyToScreen(SkinRects[rcIndicator], imBuffer);
+    else
+        FIndicatorWaiting = true;
 }
 
 namespace {

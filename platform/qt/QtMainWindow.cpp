@@ -109,11 +109,15 @@ void TFaceWidget::paintEvent(QPaintEvent* event) {
     // Where the mask does not clip the painting (Wayland), the shape does.
     if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
         painter.setClipRegion(mask());
-    TPainterCanvas canvas(painter, event->rect());
-    if (FOwner.FDirectSource)
-        canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
-    else if (FOwner.OnPaint)
-        Guarded([&] { FOwner.OnPaint(canvas); });
+    // Each rectangle of the region on its own: the bounding box of two far apart (a knob and
+    // the readout) would copy most of the face.
+    for (const QRect& rect : event->region()) {
+        TPainterCanvas canvas(painter, rect);
+        if (FOwner.FDirectSource)
+            canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
+        else if (FOwner.OnPaint)
+            Guarded([&] { FOwner.OnPaint(canvas); });
+    }
 }
 
 void TFaceWidget::closeEvent(QCloseEvent* event) {

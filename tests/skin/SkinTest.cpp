@@ -134,12 +134,14 @@ TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
     EXPECT_EQ(form.Mixer->GetControlValue(mcBass, 0), 0) << "the cache follows anyway";
 
     form.MouseIsDown = false;
+    const int copies = Window().ScreenCopies;
     FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {65535, 0});
     EXPECT_EQ(form.BassX, 8);
     EXPECT_EQ((TKnob{form.VolumeX, form.VolumeY}), (TKnob{7, 94}));
-    // One paint of the two knobs that moved, their old and new places.
+    // One paint of the two knobs that moved, their old and new places, with the readout.
     EXPECT_EQ(Window().Repaints, repaints);
     EXPECT_EQ(Window().PartialRepaints, partialRepaints + 1);
+    EXPECT_EQ(Window().ScreenCopies, copies) << "the readout goes with that paint, not before it";
     EXPECT_EQ(Window().Screen(), form.imBuffer);
     EXPECT_EQ(form.imBuffer.Pixel(8 - 2, 52), Rgb(255, 255, 255));
     EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), IndicatorShowing(form, "Volume 50"))
