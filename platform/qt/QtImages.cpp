@@ -33,6 +33,26 @@ QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part) {
     return result;
 }
 
+QImage WholeFactorImage(const QImage& picture, const QSize& size) {
+    QImage scaled(size, QImage::Format_ARGB32);
+    scaled.fill(0);
+    if (picture.isNull())
+        return scaled;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    const int factor =
+        std::max(1, std::min(size.width() / argb.width(), size.height() / argb.height()));
+    const int width = std::min(argb.width() * factor, size.width());
+    const int height = std::min(argb.height() * factor, size.height());
+    const int left = (size.width() - width) / 2, top = (size.height() - height) / 2;
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(argb.constScanLine(y / factor));
+        auto* to = reinterpret_cast<QRgb*>(scaled.scanLine(top + y)) + left;
+        for (int x = 0; x < width; ++x)
+            to[x] = from[x / factor];
+    }
+    return scaled;
+}
+
 QRegion ToQRegion(const gdi::TRegion& region) {
     QRegion result;
     for (const gdi::TRect& r : region.Rects())

@@ -17,6 +17,10 @@ QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part);
 // An image with alpha: pixels whose mask pixel is black are opaque, the others transparent.
 QImage MaskedImage(const gdi::TBitmap24& image, const gdi::TBitmap24& mask);
 
+// The picture at `size`, scaled by the largest whole factor that fits (at least 1) and centred,
+// the rest transparent: pixel art stays crisp. Straight ARGB32, its pixels as they were.
+QImage WholeFactorImage(const QImage& picture, const QSize& size);
+
 QRegion ToQRegion(const gdi::TRegion& region);
 
 } // namespace qtui

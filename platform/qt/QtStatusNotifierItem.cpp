@@ -9,9 +9,9 @@
 #include <QDBusInterface>
 #include <QDBusMetaType>
 #include <QtEndian>
-#include <algorithm>
 
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
 
 namespace qtui {
@@ -87,17 +87,15 @@ bool TQtStatusNotifierItem::HostPresent() {
 
 namespace {
 
-// The picture scaled by whole factors to `size`, the rest left clear around it.
-TSniPixmap Scaled(const QImage& argb, int size) {
-    const int factor = std::max(1, std::min(size / argb.width(), size / argb.height()));
-    const int left = (size - argb.width() * factor) / 2, top = (size - argb.height() * factor) / 2;
+// The picture at `size` pixels square, scaled by whole factors, as the protocol carries it.
+TSniPixmap Pixmap(const QImage& picture, int size) {
+    const QImage scaled = WholeFactorImage(picture, QSize(size, size));
     TSniPixmap pixmap{size, size, QByteArray(qsizetype(size) * size * 4, '\0')};
     auto* out = reinterpret_cast<quint32*>(pixmap.Pixels.data());
-    for (int y = 0; y < argb.height() * factor; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y / factor));
-        quint32* line = out + qsizetype(top + y) * size + left;
-        for (int x = 0; x < argb.width() * factor; ++x)
-            line[x] = qToBigEndian<quint32>(row[x / factor]);
+    for (int y = 0; y < size; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(scaled.constScanLine(y));
+        for (int x = 0; x < size; ++x)
+            *out++ = qToBigEndian<quint32>(row[x]);
     }
     return pixmap;
 }
@@ -107,10 +105,9 @@ TSniPixmap Scaled(const QImage& argb, int size) {
 void TQtStatusNotifierItem::SetPicture(const QImage& picture) {
     if (picture.isNull())
         return;
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
     FPixmaps.clear();
     for (int size : {16, 22, 24, 32, 48, 64})
-        FPixmaps.push_back(Scaled(argb, size));
+        FPixmaps.push_back(Pixmap(picture, size));
     emit NewIcon();
 }
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QWheelEvent>
-#include <algorithm>
 
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
 
 namespace qtui {
@@ -22,28 +22,13 @@ public:
     explicit TPictureEngine(QImage picture) : FPicture(std::move(picture)) {}
     QIconEngine* clone() const override { return new TPictureEngine(FPicture); }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        painter->drawImage(rect.topLeft(), Scaled(rect.size()));
+        painter->drawImage(rect.topLeft(), WholeFactorImage(FPicture, rect.size()));
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
-        return QPixmap::fromImage(Scaled(size));
+        return QPixmap::fromImage(WholeFactorImage(FPicture, size));
     }
 
 private:
-    QImage Scaled(const QSize& size) const {
-        QImage scaled(size, QImage::Format_ARGB32_Premultiplied);
-        scaled.fill(Qt::transparent);
-        if (FPicture.isNull())
-            return scaled;
-        const int factor = std::max(
-            1, std::min(size.width() / FPicture.width(), size.height() / FPicture.height()));
-        const QSize drawn = FPicture.size() * factor;
-        QPainter(&scaled).drawImage(
-            QRect(QPoint((size.width() - drawn.width()) / 2, (size.height() - drawn.height()) / 2),
-                  drawn),
-            FPicture);
-        return scaled;
-    }
-
     QImage FPicture;
 };
 
