@@ -37,7 +37,7 @@ bool TQtTrayIcon::nativeEventFilter(const QByteArray& type, void* message, qintp
     const auto kind = static_cast<xcb_generic_event_t*>(message)->response_type & 0x7f;
     // Asked once the event is handled, when Qt knows of the tray too.
     if (kind == XCB_CLIENT_MESSAGE || kind == XCB_DESTROY_NOTIFY)
-        QTimer::singleShot(0, this, &TQtTrayIcon::CheckHeld);
+        QTimer::singleShot(0, this, [this] { Announce(Available()); });
     return false;
 }
 
@@ -61,11 +61,11 @@ void TQtTrayIcon::Follow() {
                 FKind->Show();
         }
     }
-    CheckHeld();
+    // An item is there because a host is: its answer is the one just asked for.
+    Announce(Item() ? item : Available());
 }
 
-void TQtTrayIcon::CheckHeld() {
-    const bool held = Available();
+void TQtTrayIcon::Announce(bool held) {
     if (held != FHeld) {
         FHeld = held;
         if (OnAvailableChange)

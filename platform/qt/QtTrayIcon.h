@@ -42,7 +42,8 @@ private:
     // An X tray that comes announces itself to the root window, one that goes is destroyed:
     // either may change whether the icon is held.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
-    void CheckHeld();
+    // Tells OnAvailableChange when whether the icon is held changed.
+    void Announce(bool held);
 
     std::unique_ptr<ITrayKind> FKind;
     QDBusServiceWatcher FWatcher;
