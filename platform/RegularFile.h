@@ -5,6 +5,10 @@
 #include <cstddef>
 #include <string>
 
-// Up to `limit` bytes of the file into `content`; false when it cannot be opened, is no regular
-// file, or a read fails.
-bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& content);
+#include "platform/registry/FileCalls.h"
+
+// Up to `limit` bytes of the file into `content`, through `calls`; false, with errno set, when
+// it cannot be opened (ENOENT where it is not there), is no regular file (EINVAL), or a read
+// fails part way.
+bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& content,
+                     reg::IFileCalls& calls = reg::SystemFileCalls());

@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/RegularFile.h"
 #include "platform/XdgFolders.h"
 #include "platform/registry/RegFile.h"
 #include "platform/registry/Registry.h"
@@ -273,32 +274,9 @@ void TFileRegistryStore::Parse(const std::string& text) {
 
 TFileRegistryStore::TRead TFileRegistryStore::ReadFile(const std::string& path,
                                                        std::string& text) const {
-    // Without blocking, so that a FIFO planted in the file's place cannot hang the program.
-    const int fd = FCalls.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
-    if (fd < 0)
-        return errno == ENOENT ? TRead::Missing : TRead::Failed;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return TRead::Failed;
-    }
-    text.clear();
-    char buffer[65536];
-    for (ssize_t n; (n = FCalls.Read(fd, buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            // A read that fails part way is no end of the file.
-            const int error = errno;
-            ::close(fd);
-            errno = error;
-            return TRead::Failed;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return TRead::Whole;
+    if (ReadRegularFile(path, std::string::npos, text, FCalls))
+        return TRead::Whole;
+    return errno == ENOENT ? TRead::Missing : TRead::Failed;
 }
 
 void TFileRegistryStore::Refresh() {
