@@ -35,6 +35,15 @@ ends_within_a_second() {
     wait "$pid" || fail "$2: the applet ended with status $?"
 }
 
+# The options dialog, and over it the file dialog of its Load button.
+open_scheme_file_dialog() {
+    menu_item 4
+    wait_for dialog_window Options || fail "Options... did not open the dialog"
+    read -r dx dy < <(position "$(dialog_window Options)")
+    xdotool mousemove $((dx + 127)) $((dy + 249)) click 1
+    wait_for dialog_window "Open KestrelWave color scheme file" || fail "Load opened no file dialog"
+}
+
 start_full() {
     rm -f "$work/registry.reg"
     start_applet --mixer=sim:full --registry "$work/registry.reg"
@@ -50,22 +59,14 @@ grep -q "kestrelwave: Sound card not found" "$work/nocard.log" ||
 check
 
 start_full
-menu_item 4
-wait_for dialog_window Options || fail "Options... did not open the dialog"
-read -r dx dy < <(position "$(dialog_window Options)")
-xdotool mousemove $((dx + 127)) $((dy + 249)) click 1
-wait_for dialog_window "Open KestrelWave color scheme file" || fail "Load opened no file dialog"
+open_scheme_file_dialog
 ends_within_a_second "$applet_pid" "the options and file dialogs"
 grep -q '"X"=dword:' "$work/registry.reg" || fail "the settings were not saved"
 check
 
 # The file dialog's own box, which Qt opens for a name that is not there.
 start_full
-menu_item 4
-wait_for dialog_window Options || fail "Options... did not open the dialog"
-read -r dx dy < <(position "$(dialog_window Options)")
-xdotool mousemove $((dx + 127)) $((dy + 249)) click 1
-wait_for dialog_window "Open KestrelWave color scheme file" || fail "Load opened no file dialog"
+open_scheme_file_dialog
 xdotool windowfocus --sync "$(dialog_window "Open KestrelWave color scheme file")" \
     type --delay 20 "no-such-scheme.kcs"
 xdotool key Return
