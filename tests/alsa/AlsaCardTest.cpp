@@ -60,15 +60,8 @@ INSTANTIATE_TEST_SUITE_P(PulseNullSink, AlsaApplet, testing::Values(&PulseNullSi
 
 class AlsaOnPulse : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Folder = new TTempFolder;
-        Pulse = new TPulseServer(Folder->Path());
-        Pulse->Start();
-    }
-    static void TearDownTestSuite() {
-        delete Pulse;
-        delete Folder;
-    }
+    static void SetUpTestSuite() { Pulse.Make().Start(); }
+    static void TearDownTestSuite() { Pulse.Drop(); }
     void SetUp() override {
         if (!Pulse->Running())
             Pulse->Start();
@@ -90,8 +83,7 @@ protected:
         Card.reset();
     }
 
-    static TTempFolder* Folder;
-    static TPulseServer* Pulse;
+    static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
     std::unique_ptr<TAlsaCard> Card;
     std::unique_ptr<TMixerDriverInstallation> Installation;
@@ -99,8 +91,7 @@ protected:
     std::vector<TMixerControlType> Changes;
 };
 
-TTempFolder* AlsaOnPulse::Folder = nullptr;
-TPulseServer* AlsaOnPulse::Pulse = nullptr;
+TSuiteServer AlsaOnPulse::Pulse;
 
 TEST_F(AlsaOnPulse, ActivationFindsMasterItsSwitchAndASynthesizerLineWithoutControls) {
     EXPECT_EQ(waveOutGetNumDevs(), 1u);

@@ -3,9 +3,12 @@
 // device then reaches; and running the ALSA and Pulse command-line tools against it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 class TPulseServer {
 public:
@@ -23,6 +26,26 @@ public:
 private:
     std::string FFolder;
     pid_t FPid = -1;
+};
+
+// The private server of a test suite, in a temporary folder of its own: made by the suite's
+// SetUpTestSuite, gone with its TearDownTestSuite.
+class TSuiteServer {
+public:
+    TPulseServer& Make() {
+        FFolder = std::make_unique<TTempFolder>();
+        FServer = std::make_unique<TPulseServer>(FFolder->Path());
+        return *FServer;
+    }
+    void Drop() {
+        FServer.reset();
+        FFolder.reset();
+    }
+    TPulseServer* operator->() { return FServer.get(); }
+
+private:
+    std::unique_ptr<TTempFolder> FFolder;
+    std::unique_ptr<TPulseServer> FServer;
 };
 
 // Runs a program (no shell) and returns what it wrote to standard output; the exit status goes

@@ -59,18 +59,13 @@ pa_cvolume Expected(const char* map, pa_cvolume before, DWORD left, DWORD right)
 class ChannelMaps : public testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Folder = new TTempFolder;
-        Pulse = new TPulseServer(Folder->Path());
-        Pulse->Start();
+        Pulse.Make().Start();
         for (const TMapSink& sink : Sinks)
             RunProgram({"pactl", "load-module", "module-null-sink",
                         std::string("sink_name=") + sink.Sink,
                         std::string("channel_map=") + sink.Map});
     }
-    static void TearDownTestSuite() {
-        delete Pulse;
-        delete Folder;
-    }
+    static void TearDownTestSuite() { Pulse.Drop(); }
     void TearDown() override {
         Mixer.reset();
         Installation.reset();
@@ -146,8 +141,7 @@ protected:
         EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), wantRight, 2) << sink.Sink;
     }
 
-    static TTempFolder* Folder;
-    static TPulseServer* Pulse;
+    static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
     std::ostringstream Warnings;
     std::unique_ptr<TPulseCard> Card;
@@ -156,8 +150,7 @@ protected:
     int LineChanges = 0;
 };
 
-TTempFolder* ChannelMaps::Folder = nullptr;
-TPulseServer* ChannelMaps::Pulse = nullptr;
+TSuiteServer ChannelMaps::Pulse;
 
 // The pad's right rim, its left half, and its centre line.
 const std::pair<DWORD, DWORD> Pairs[] = {{655, 64880}, {40000, 20000}, {30000, 30000}};

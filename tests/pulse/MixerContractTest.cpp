@@ -25,15 +25,8 @@ struct TBackendCase {
 
 class MixerContract : public testing::TestWithParam<TBackendCase> {
 protected:
-    static void SetUpTestSuite() {
-        Folder = new TTempFolder;
-        Pulse = new TPulseServer(Folder->Path());
-        Pulse->Start();
-    }
-    static void TearDownTestSuite() {
-        delete Pulse;
-        delete Folder;
-    }
+    static void SetUpTestSuite() { Pulse.Make().Start(); }
+    static void TearDownTestSuite() { Pulse.Drop(); }
     void SetUp() override {
         Driver = GetParam().Make(Application);
         ASSERT_EQ(Driver->WaveOutGetNumDevs(), 1u);
@@ -78,8 +71,7 @@ protected:
         return Driver->SetControlDetails(object, &details, MIXER_SETCONTROLDETAILSF_VALUE);
     }
 
-    static TTempFolder* Folder;
-    static TPulseServer* Pulse;
+    static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
     std::unique_ptr<IMixerDriver> Driver;
     std::unique_ptr<ui::IMessageWindow> Window;
@@ -89,8 +81,7 @@ protected:
     std::vector<DWORD> Notices;
 };
 
-TTempFolder* MixerContract::Folder = nullptr;
-TPulseServer* MixerContract::Pulse = nullptr;
+TSuiteServer MixerContract::Pulse;
 
 TEST_P(MixerContract, TheSpeakersAreTwoChannelsWithAVolumeOverTheWholeRange) {
     EXPECT_EQ(Line.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);

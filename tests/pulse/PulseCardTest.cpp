@@ -31,14 +31,8 @@ TSinkState SinkState(const std::string& sink) {
 
 class PulseCard : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Folder = new TTempFolder;
-        Pulse = new TPulseServer(Folder->Path());
-    }
-    static void TearDownTestSuite() {
-        delete Pulse;
-        delete Folder;
-    }
+    static void SetUpTestSuite() { Pulse.Make(); }
+    static void TearDownTestSuite() { Pulse.Drop(); }
     void SetUp() override {
         if (!Pulse->Running())
             Pulse->Start({"other"});
@@ -80,8 +74,7 @@ protected:
         return caps.szPname;
     }
 
-    static TTempFolder* Folder;
-    static TPulseServer* Pulse;
+    static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
     std::ostringstream Warnings;
     std::unique_ptr<TPulseCard> Card;
@@ -91,8 +84,7 @@ protected:
     std::vector<std::int32_t> Volumes; // the left volume read at each notification of it
 };
 
-TTempFolder* PulseCard::Folder = nullptr;
-TPulseServer* PulseCard::Pulse = nullptr;
+TSuiteServer PulseCard::Pulse;
 
 TEST(PulseVolume, TheServersScaleMapsOntoTheMixersRangeBothWays) {
     EXPECT_EQ(MixerFromPulseVolume(PA_VOLUME_MUTED), 0u);
