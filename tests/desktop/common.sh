@@ -59,11 +59,26 @@ await_helper() {
     wait_for_seconds 30 "$@" || fail "$name did not start; its log: $(cat "$work/$name.log" 2>/dev/null)"
 }
 
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+# Openbox names itself on the root window before it handles map requests, and a window that
+# asks to be mapped while it starts is never managed. It is ready once a probe window mapped
+# after that is managed: each probe waits two seconds, then the next one tries.
+wm_manages() { xprop -root _NET_CLIENT_LIST | grep -q "$(printf '0x%x' "$1")"; }
+probe_managed() {
+    local id
+    id=$(xdotool search --name '^kestrelwave-probe$' | head -n 1)
+    [ -n "$id" ] && wm_manages "$id"
+}
+wm_ready() {
+    start_helper probe xmessage -title kestrelwave-probe probe
+    local managed=1
+    wait_for_seconds 2 probe_managed && managed=0
+    stop_helper probe
+    return $managed
+}
 
 start_window_manager() {
     start_helper openbox openbox --sm-disable
-    await_helper openbox wm_running
+    await_helper openbox wm_ready
 }
 
 # The notification areas: trayer, an X tray of XEmbed icons; and a StatusNotifierItem watcher
