@@ -104,14 +104,17 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     };
     TrayIcon->OnMiddleClick = [this] {
         TrayIconMiddleClick();
+        NotifyLevel();
     };
     TrayIcon->OnWheel = [this](int notches) {
         WheelVolume(FReverseWheel ? -notches : notches);
+        NotifyLevel();
     };
     TrayIcon->OnAvailableChange = [this] {
         TrayAvailabilityChange();
     };
     FWindow->SetTaskListEntry(!TrayIcon->Available());
+    Notifier = Application.CreateNotifier();
 
     tmDoubleClick = Application.CreateTimer();
     tmDoubleClick->SetEnabled(false);

@@ -62,7 +62,7 @@ struct TOptionSetting {
     bool SavedAtExit;
 };
 
-inline const std::array<TOptionSetting, 12> OptionSettings = {{
+inline const std::array<TOptionSetting, 14> OptionSettings = {{
     {"FAlwaysOnTop", true, &TfmMain::FAlwaysOnTop, &TfmMain::SetAlwaysOnTop, okAlwaysOnTop, true,
      true},
     {"FHideIfNotInUse", false, &TfmMain::FHideIfNotInUse, nullptr, okHideIfNotInUse, true, true},
@@ -78,8 +78,14 @@ inline const std::array<TOptionSetting, 12> OptionSettings = {{
      true},
     {"FNormalizeVolume", true, &TfmMain::FNormalizeVolume, nullptr, okNormalizeVolume, true, true},
     {"FStartMinimized", false, &TfmMain::FStartMinimized, nullptr, -1, true, true},
-    // Every wheel turned the other way, for a desktop whose hosts send the opposite.
-    {"FReverseWheel", false, &TfmMain::FReverseWheel, nullptr, -1, true, false},
+    // The desktop's own options, stored when the dialog applies them. Every wheel turned the
+    // other way, for a desktop whose hosts send the opposite.
+    {"FReverseWheel", false, &TfmMain::FReverseWheel, &TfmMain::SetReverseWheel, okReverseWheel,
+     true, false},
+    {"FVolumeKeys", true, &TfmMain::FVolumeKeys, &TfmMain::SetVolumeKeys, okVolumeKeys, true,
+     false},
+    {"FNotifications", true, &TfmMain::FNotifications, &TfmMain::SetNotifications,
+     okNotifications, true, false},
 }};
 
 // The option of a kind of the options dialog; every kind has its row.

@@ -88,6 +88,7 @@ void TfmMain::FormCreate() {
         FWindow->SetStayOnTop(FAlwaysOnTop);
         CloseAfterReading(registry);
     }
+    TakeVolumeKeys(FVolumeKeys);
 
     TSkinColours colors{};
     for (int role = 0; role < ColourRoles; ++role) {

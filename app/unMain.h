@@ -86,6 +86,15 @@ public:
     void WheelVolume(int notches);
     void RememberBalance();
     void TrayIconMiddleClick();
+    // The desktop's volume keys: raise and lower as a wheel notch, mute as the mute button.
+    void VolumeKeyPress(ui::TVolumeKey key);
+    // Takes the volume keys, or lets them go.
+    void TakeVolumeKeys(bool take);
+    void SetVolumeKeys(bool value);
+    void SetNotifications(bool value);
+    void SetReverseWheel(bool value);
+    // A change made away from the face while it is hidden: a notification shows the level.
+    void NotifyLevel();
     void miMixerClick();
     void miAboutClick();
     void miOptionsClick();
@@ -186,6 +195,8 @@ public:
     std::unique_ptr<ui::IMainWindow> FWindow;
     std::unique_ptr<TMidiMixer> Mixer; // gone after FormCloseQuery
     std::unique_ptr<ui::ITrayIcon> TrayIcon;
+    std::unique_ptr<ui::IVolumeKeys> VolumeKeys; // while FVolumeKeys
+    std::unique_ptr<ui::INotifier> Notifier;
     std::unique_ptr<ui::ITimer> tmDoubleClick;
     std::unique_ptr<ui::ITimer> tmStartUp;
     std::unique_ptr<ui::ITimer> tmTrayWait; // 5 s
@@ -196,6 +207,8 @@ public:
     // Options, as stored in the registry under the same names.
     bool FStartMinimized = false;
     bool FReverseWheel = false;
+    bool FVolumeKeys = false;
+    bool FNotifications = false;
     bool FAlwaysOnTop = false;
     bool FHideIfNotInUse = false;
     bool FMinimizeInTray = false;

@@ -25,6 +25,9 @@ enum TOptionKind : std::uint8_t {
     okNormalizeTreble,
     okNormalizeBalance,
     okNormalizeVolume,
+    okReverseWheel,
+    okVolumeKeys,
+    okNotifications,
 };
 
 enum TModalResult { mrNone, mrOk, mrCancel };

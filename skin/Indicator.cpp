@@ -74,12 +74,15 @@ std::string ToneReadout(const std::string& label, std::int32_t value, std::uint1
     return label + " " + std::to_string(decibels) + " @B";
 }
 
+std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t min,
+                           std::uint16_t max) {
+    const std::int32_t span = static_cast<std::int32_t>(max) - min;
+    return span == 0 ? 0 : RoundHalfEven(static_cast<double>((left + right) * 50) / span);
+}
+
 std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t min,
                           std::uint16_t max) {
-    const std::int32_t span = static_cast<std::int32_t>(max) - min;
-    const std::int32_t percent =
-        span == 0 ? 0 : RoundHalfEven(static_cast<double>((left + right) * 50) / span);
-    return "Volume " + std::to_string(percent);
+    return "Volume " + std::to_string(VolumePercent(left, right, min, max));
 }
 
 void TfmMain::DrawIndicatorText(const std::string& text) {

@@ -20,6 +20,9 @@ void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
 // "Treble 3 @B": v div (range div 29) − 14; a range narrower than 29 reads as 0.
 std::string ToneReadout(const std::string& label, std::int32_t value, std::uint16_t min,
                         std::uint16_t max);
-// "Volume 50": the channels' mean as a percentage of the range; an empty range reads as 0.
+// The channels' mean as a percentage of the range; an empty range reads as 0.
+std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t min,
+                           std::uint16_t max);
+// "Volume 50", of VolumePercent.
 std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t min,
                           std::uint16_t max);

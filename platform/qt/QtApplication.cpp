@@ -18,11 +18,14 @@
 #include <unistd.h>
 
 #include "platform/qt/Desktop.h"
+#include "platform/qt/QtGrabbedKeys.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageWindow.h"
 #include "platform/qt/QtModal.h"
+#include "platform/qt/QtNotifier.h"
 #include "platform/qt/QtPlatformStart.h"
+#include "platform/qt/QtPortalKeys.h"
 #include "platform/qt/QtTimer.h"
 #include "platform/qt/QtTrayIcon.h"
 
@@ -285,6 +288,19 @@ std::unique_ptr<ui::ITimer> TQtApplication::CreateTimer() {
 
 std::unique_ptr<ui::ITrayIcon> TQtApplication::CreateTrayIcon() {
     return std::make_unique<TQtTrayIcon>();
+}
+
+std::unique_ptr<ui::IVolumeKeys> TQtApplication::CreateVolumeKeys() {
+    if (OnWayland())
+        return std::make_unique<TQtPortalKeys>();
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11)
+        return nullptr;
+    return std::make_unique<TQtGrabbedKeys>(x11->connection());
+}
+
+std::unique_ptr<ui::INotifier> TQtApplication::CreateNotifier() {
+    return std::make_unique<TQtNotifier>();
 }
 
 namespace {

@@ -57,6 +57,8 @@ public:
     std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
     std::unique_ptr<ui::ITimer> CreateTimer() override;
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
+    std::unique_ptr<ui::IVolumeKeys> CreateVolumeKeys() override;
+    std::unique_ptr<ui::INotifier> CreateNotifier() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
     std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
     std::unique_ptr<ui::IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) override;

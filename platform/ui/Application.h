@@ -11,8 +11,10 @@
 #include "platform/gdi/Rect.h"
 #include "platform/ui/MainWindow.h"
 #include "platform/ui/MessageWindow.h"
+#include "platform/ui/Notifier.h"
 #include "platform/ui/Timer.h"
 #include "platform/ui/TrayIcon.h"
+#include "platform/ui/VolumeKeys.h"
 
 namespace ui {
 
@@ -118,6 +120,10 @@ public:
     virtual std::unique_ptr<IMainWindow> CreateMainWindow() = 0;
     virtual std::unique_ptr<ITimer> CreateTimer() = 0;
     virtual std::unique_ptr<ITrayIcon> CreateTrayIcon() = 0;
+    // Takes the volume keys of the desktop where it lets a program have them; a key that another
+    // program holds is left to it.
+    virtual std::unique_ptr<IVolumeKeys> CreateVolumeKeys() = 0;
+    virtual std::unique_ptr<INotifier> CreateNotifier() = 0;
     virtual std::unique_ptr<IMessageWindow> AllocateHWnd(TWndMethod method) = 0;
     virtual std::unique_ptr<IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) = 0;
     virtual std::unique_ptr<IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) = 0;

@@ -74,6 +74,27 @@ grep -q '"X"=\|"Y"=' "$work/wayland.reg" && fail "a position it could not know w
 grep -q '"FAlwaysOnTop"' "$work/wayland.reg" || fail "the other settings were not saved"
 check
 
+# Where the desktop portal offers global shortcuts, the volume keys are bound through it, and
+# a key it reports reaches the sound server.
+start_sound_server
+start_helper portal /usr/bin/python3 "$(dirname "$0")/global_shortcuts_portal.py" mute
+wait_for gdbus introspect --session --dest org.freedesktop.portal.Desktop \
+    --object-path /org/freedesktop/portal/desktop || fail "the portal did not start: $(cat "$work/portal.log")"
+: >"$work/applet.log"
+"$applet" --registry "$work/portal.reg" 2>>"$work/applet.log" &
+applet_pid=$!
+pids+=("$applet_pid")
+wait_for grep -q pressed "$work/portal.log" || fail "the portal was not asked for shortcuts: $(cat "$work/portal.log")"
+for key in "raise-volume XF86AudioRaiseVolume" "lower-volume XF86AudioLowerVolume" "mute XF86AudioMute"; do
+    grep -qx "bound $key" "$work/portal.log" || fail "not bound: $key; the portal saw: $(cat "$work/portal.log")"
+done
+check
+wait_for sink_muted null yes || fail "the portal's mute key did not mute the sink"
+check
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly with the portal"
+stop_helper portal
+
 # With XWayland the applet is an X client.
 : >"$work/applet.log"
 export WAYLAND_DISPLAY=wayland-x

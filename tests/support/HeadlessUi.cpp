@@ -173,6 +173,20 @@ THeadlessTrayIcon::~THeadlessTrayIcon() {
         FApplication.FTrayIcon = nullptr;
 }
 
+THeadlessVolumeKeys::~THeadlessVolumeKeys() {
+    if (FApplication.FVolumeKeys == this)
+        FApplication.FVolumeKeys = nullptr;
+}
+
+void THeadlessVolumeKeys::Press(ui::TVolumeKey key) {
+    if (OnKey)
+        FApplication.Guarded([&] { OnKey(key); });
+}
+
+void THeadlessNotifier::Notify(const std::string& summary, const std::string& body, int level) {
+    FApplication.Notifications.push_back({summary, body, level});
+}
+
 THeadlessMessageWindow::THeadlessMessageWindow(THeadlessApplication& application,
                                                ui::TWndMethod method)
     : FApplication(application), FMethod(std::move(method)), FId(application.FNextWindow++) {
@@ -268,6 +282,16 @@ std::unique_ptr<ui::ITrayIcon> THeadlessApplication::CreateTrayIcon() {
     auto icon = std::make_unique<THeadlessTrayIcon>(*this);
     FTrayIcon = icon.get();
     return icon;
+}
+
+std::unique_ptr<ui::IVolumeKeys> THeadlessApplication::CreateVolumeKeys() {
+    auto keys = std::make_unique<THeadlessVolumeKeys>(*this);
+    FVolumeKeys = keys.get();
+    return keys;
+}
+
+std::unique_ptr<ui::INotifier> THeadlessApplication::CreateNotifier() {
+    return std::make_unique<THeadlessNotifier>(*this);
 }
 
 std::unique_ptr<ui::IMessageWindow> THeadlessApplication::AllocateHWnd(ui::TWndMethod method) {

@@ -146,6 +146,32 @@ private:
     THeadlessApplication& FApplication;
 };
 
+// The volume keys while they are taken: Press plays a key as the desktop delivers it.
+class THeadlessVolumeKeys : public ui::IVolumeKeys {
+public:
+    explicit THeadlessVolumeKeys(THeadlessApplication& application) : FApplication(application) {}
+    ~THeadlessVolumeKeys() override;
+    void Press(ui::TVolumeKey key);
+
+private:
+    THeadlessApplication& FApplication;
+};
+
+struct TNotification {
+    std::string Summary;
+    std::string Body;
+    int Level;
+};
+
+class THeadlessNotifier : public ui::INotifier {
+public:
+    explicit THeadlessNotifier(THeadlessApplication& application) : FApplication(application) {}
+    void Notify(const std::string& summary, const std::string& body, int level) override;
+
+private:
+    THeadlessApplication& FApplication;
+};
+
 struct TMessageBoxCall {
     std::string Text;
     std::string Caption;
@@ -196,6 +222,8 @@ public:
     std::unique_ptr<ui::IMainWindow> CreateMainWindow() override;
     std::unique_ptr<ui::ITimer> CreateTimer() override;
     std::unique_ptr<ui::ITrayIcon> CreateTrayIcon() override;
+    std::unique_ptr<ui::IVolumeKeys> CreateVolumeKeys() override;
+    std::unique_ptr<ui::INotifier> CreateNotifier() override;
     std::unique_ptr<ui::IMessageWindow> AllocateHWnd(ui::TWndMethod method) override;
     std::unique_ptr<ui::IFdWatch> WatchReadable(int fd, std::function<void()> onReadable) override;
     std::unique_ptr<ui::IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) override;
@@ -221,6 +249,8 @@ public:
     // The live main window and tray icon; null once destroyed.
     THeadlessMainWindow* MainWindow() const { return FMainWindow; }
     THeadlessTrayIcon* TrayIcon() const { return FTrayIcon; }
+    // The volume keys while the applet holds them; null otherwise.
+    THeadlessVolumeKeys* VolumeKeys() const { return FVolumeKeys; }
     bool MainWindowClosed() const { return FMainWindowClosed; }
     int TrayIconsRemoved() const { return FTrayIconsRemoved; }
 
@@ -246,12 +276,14 @@ public:
     std::vector<ui::TFileDialog> FileDialogs;
     int Restores = 0;
     int BroughtToFront = 0;
+    std::vector<TNotification> Notifications; // every notification shown, in order
 
 private:
     friend class THeadlessTimer;
     friend class THeadlessMessageWindow;
     friend class THeadlessMainWindow;
     friend class THeadlessTrayIcon;
+    friend class THeadlessVolumeKeys;
     struct TQueued {
         int Window;
         ui::TMessage Message;
@@ -279,6 +311,7 @@ private:
     friend class THeadlessFdWatch;
     THeadlessMainWindow* FMainWindow = nullptr;
     THeadlessTrayIcon* FTrayIcon = nullptr;
+    THeadlessVolumeKeys* FVolumeKeys = nullptr;
 };
 
 class THeadlessMessageWindow : public ui::IMessageWindow {
