@@ -53,6 +53,23 @@ struct TEdit {
     }
 };
 
+// A drop-down list: the captions shown and, for each, the value it stands for.
+struct TComboBox {
+    std::string Name;
+    std::vector<std::string> Items = {};
+    std::vector<std::string> Values = {};
+    int ItemIndex = -1; // none chosen
+
+    void Add(const std::string& item, const std::string& value) {
+        Items.push_back(item);
+        Values.push_back(value);
+    }
+    std::string Value() const {
+        return ItemIndex >= 0 && ItemIndex < static_cast<int>(Values.size()) ? Values[ItemIndex]
+                                                                             : std::string();
+    }
+};
+
 // One row of icon cells; the selected column is the chosen icon.
 struct TDrawGrid {
     std::string Name;

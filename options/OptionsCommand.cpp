@@ -1,5 +1,6 @@
 // "Options..." of the main window: the dialog filled from the main window, shown modally, and
 // its settings written back through the main window's setters on Apply and OK.
+#include "app/Autostart.h"
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
@@ -20,6 +21,13 @@ void TfmMain::miOptionsClick() {
             dialog.SetOptions(option.Kind, option.Field ? this->*option.Field : GetShowTooltips());
     for (int n = 1; n <= 4; ++n)
         dialog.edPresetName[n].SetText(FPresetNames[n]);
+    if (ListSoundDevices)
+        for (const winmm::TSoundDeviceChoice& device : ListSoundDevices()) {
+            if (device.Choice == SoundDevice)
+                dialog.cbSoundCard.ItemIndex = static_cast<int>(dialog.cbSoundCard.Items.size());
+            dialog.cbSoundCard.Add(device.Name, device.Choice);
+        }
+    dialog.cbAutostart.Checked = AutostartEnabled();
 
     miOptions.Enabled = false;
     const TModalResult result = dialog.ShowModal();
@@ -61,4 +69,11 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
             registry.WriteString(layout::PresetName, FPresetNames[n]);
             registry.CloseKey();
         });
+    // The desktop page: the sound card as the menu chooses it, the autostart entry as the menu
+    // writes it.
+    if (const std::string device = dialog.cbSoundCard.Value();
+        !device.empty() && device != SoundDevice)
+        SelectSoundDevice(device);
+    if (dialog.cbAutostart.Checked != AutostartEnabled())
+        SetAutostart(dialog.cbAutostart.Checked, Application.ExeName());
 }

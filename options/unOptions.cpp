@@ -56,7 +56,7 @@ TfmOptions::TfmOptions(TfmMain& main)
     edLaunchName.OnChange = [this] {
         edLaunchPathChange();
     };
-    pcOptions.Pages = {"Colors and icons", "Options", "Presets names"};
+    pcOptions.Pages = {"Colors and icons", "Options", "Presets names", "Desktop"};
     pcOptions.PageIndex = 2; // as the dialog was designed
     pcOptions.OnChange = [this] {
         pcOptionsChange();
@@ -99,6 +99,12 @@ bool* OptionControl(TfmOptions& dialog, int kind) {
         return &dialog.cbNormalizeBalance.Checked;
     case okNormalizeVolume:
         return &dialog.cbNormalizeVolume.Checked;
+    case okReverseWheel:
+        return &dialog.cbReverseWheel.Checked;
+    case okVolumeKeys:
+        return &dialog.cbVolumeKeys.Checked;
+    case okNotifications:
+        return &dialog.cbNotifications.Checked;
     default:
         return nullptr;
     }
@@ -158,7 +164,7 @@ void TfmOptions::FormCreate() {
         const std::string folder = registry.ReadString(layout::ColorSchemePath);
         OpenDialog1.InitialDir = SaveDialog1.InitialDir = folder;
         const std::int32_t page = registry.ReadInteger(layout::OptionsPage);
-        if (page >= 0 && page <= 2)
+        if (page >= 0 && page < static_cast<std::int32_t>(pcOptions.Pages.size()))
             pcOptions.PageIndex = page;
     } catch (const Exception&) {
         OpenDialog1.InitialDir = SaveDialog1.InitialDir = userFolder;

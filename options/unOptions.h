@@ -140,6 +140,13 @@ public:
     // Page "Presets names".
     std::array<options::TEdit, 5> edPresetName; // entries 1 to 4
 
+    // Page "Desktop": what only this desktop has.
+    options::TComboBox cbSoundCard{"cbSoundCard"};
+    options::TCheckBox cbVolumeKeys{"cbVolumeKeys", "Take the keyboard's volume keys"},
+        cbNotifications{"cbNotifications", "Show the volume in a notification while hidden"},
+        cbReverseWheel{"cbReverseWheel", "Reverse the mouse wheel"},
+        cbAutostart{"cbAutostart", "Start with the desktop"};
+
     options::TPageControl pcOptions;
 
     // The file dialogs; the open dialog also serves the program browser.

@@ -1,10 +1,11 @@
-// The options dialog's view: three pages over a row of four buttons, every control bound to the
+// The options dialog's view: four pages over a row of four buttons, every control bound to the
 // plain control of TfmOptions with the same name, help topics for F1, and colours dragged
 // between the swatches.
 #include "options/qt/QtOptionsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDrag>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -153,6 +154,7 @@ TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
     FPages->addTab(ColoursPage(), "Colors and icons");
     FPages->addTab(OptionsPage(), "Options");
     FPages->addTab(PresetsPage(), "Presets names");
+    FPages->addTab(DesktopPage(), "Desktop");
     SetTopic(FPages->widget(0), hcColors);
     SetTopic(FPages->widget(1), hcWindowOptions);
     SetTopic(FPages->widget(2), hcPresetNames);
@@ -326,7 +328,6 @@ QWidget* TQtOptionsDialog::OptionsPage() {
     auto radio = [&](options::TRadioButton& model, bool mute) {
         auto* button = new QRadioButton(QString::fromStdString(model.Caption), doubleClick);
         button->setObjectName(QString::fromStdString(model.Name));
-        button->setAutoExclusive(false);
         SetTopic(button, hcDoubleClick);
         connect(button, &QRadioButton::clicked, this, [this, mute] {
             Act([&] {
@@ -334,7 +335,13 @@ QWidget* TQtOptionsDialog::OptionsPage() {
                 FOptions.rbLaunch.Checked = !mute;
             });
         });
-        FRefreshers.push_back([button, &model] { button->setChecked(model.Checked); });
+        // Exclusive, so that they are radio buttons to a screen reader too; the model may have
+        // neither checked, which an exclusive button refuses, so it is set without.
+        FRefreshers.push_back([button, &model] {
+            button->setAutoExclusive(false);
+            button->setChecked(model.Checked);
+            button->setAutoExclusive(true);
+        });
         return button;
     };
     grid->addWidget(radio(FOptions.rbMute, true), 0, 0);
@@ -368,6 +375,30 @@ QWidget* TQtOptionsDialog::PresetsPage() {
     }
     grid->addWidget(new QLabel("(Max length is 12 characters)", names), 4, 1);
     layout->addWidget(names);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TQtOptionsDialog::DesktopPage() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* card = new QHBoxLayout();
+    auto* label = new QLabel("Sound card:", page);
+    auto* devices = new QComboBox(page);
+    devices->setObjectName(QString::fromStdString(FOptions.cbSoundCard.Name));
+    label->setBuddy(devices);
+    for (const std::string& item : FOptions.cbSoundCard.Items)
+        devices->addItem(QString::fromStdString(item));
+    connect(devices, &QComboBox::activated, this,
+            [this](int index) { Act([&] { FOptions.cbSoundCard.ItemIndex = index; }); });
+    FRefreshers.push_back(
+        [this, devices] { devices->setCurrentIndex(FOptions.cbSoundCard.ItemIndex); });
+    card->addWidget(label);
+    card->addWidget(devices, 1);
+    layout->addLayout(card);
+    for (options::TCheckBox* box : {&FOptions.cbVolumeKeys, &FOptions.cbNotifications,
+                                    &FOptions.cbReverseWheel, &FOptions.cbAutostart})
+        layout->addWidget(CheckBox(*box, page, hcOptionsDialog));
     layout->addStretch();
     return page;
 }

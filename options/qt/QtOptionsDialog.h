@@ -74,6 +74,7 @@ private:
     QWidget* ColoursPage();
     QWidget* OptionsPage();
     QWidget* PresetsPage();
+    QWidget* DesktopPage();
     QCheckBox* CheckBox(options::TCheckBox& box, QWidget* parent, int topic);
     QLineEdit* Edit(options::TEdit& edit, QWidget* parent, int topic);
 

@@ -293,8 +293,9 @@ std::unique_ptr<ui::ITrayIcon> TQtApplication::CreateTrayIcon() {
 std::unique_ptr<ui::IVolumeKeys> TQtApplication::CreateVolumeKeys() {
     if (OnWayland())
         return std::make_unique<TQtPortalKeys>();
+    // Neither X nor Wayland (offscreen, say): no keys to take.
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (!x11 || !x11->connection())
         return nullptr;
     return std::make_unique<TQtGrabbedKeys>(x11->connection());
 }

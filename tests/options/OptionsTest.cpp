@@ -319,3 +319,67 @@ TEST_F(Options, HelpOpensTheDialogsTopic) {
 }
 
 } // namespace
+
+namespace {
+
+// The desktop page: the sound card offered as the menu offers it, the desktop's options and the
+// autostart entry; Cancel changes none of them, OK and Apply each the way the menu or the
+// option's own setter does.
+TEST_F(Options, TheDesktopPageChoosesTheSoundCardAndStoresTheDesktopsOptions) {
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", Folder.Path().c_str(), 1);
+    TfmMain& form = Start();
+    form.SoundDevice = "sim:full";
+    form.ListSoundDevices = [] {
+        return std::vector<winmm::TSoundDeviceChoice>{{"sim:full", "Full"},
+                                                      {"sim:nobass", "No bass"}};
+    };
+    form.CreateSoundDriver = [](const std::string& choice) {
+        return winmm::CreateMixerDriver(choice);
+    };
+    auto change = [](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.pcOptions.Pages.back(), "Desktop");
+        EXPECT_EQ(dialog.cbSoundCard.Items, (std::vector<std::string>{"Full", "No bass"}));
+        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 0) << "the card in use";
+        EXPECT_TRUE(dialog.Options(okVolumeKeys));
+        EXPECT_TRUE(dialog.Options(okNotifications));
+        EXPECT_FALSE(dialog.Options(okReverseWheel));
+        EXPECT_FALSE(dialog.cbAutostart.Checked);
+        dialog.cbSoundCard.ItemIndex = 1;
+        dialog.SetOptions(okVolumeKeys, false);
+        dialog.SetOptions(okNotifications, false);
+        dialog.SetOptions(okReverseWheel, true);
+        dialog.cbAutostart.Checked = true;
+    };
+    OpenOptions([&](TfmOptions& dialog) {
+        change(dialog);
+        dialog.CancelClick();
+    });
+    EXPECT_EQ(form.SoundDevice, "sim:full");
+    EXPECT_NE(Application.VolumeKeys(), nullptr);
+    EXPECT_EQ(Value(layout::ProgramKey, "FVolumeKeys"), nullptr);
+    OpenOptions([&](TfmOptions& dialog) {
+        change(dialog);
+        dialog.OkClick();
+    });
+    EXPECT_EQ(form.SoundDevice, "sim:nobass");
+    EXPECT_FALSE(form.Mixer->HasControl(mcBass)) << "switched at once";
+    EXPECT_EQ(Value(layout::ProgramKey, layout::MixerDevice)->Text, "sim:nobass");
+    EXPECT_EQ(Application.VolumeKeys(), nullptr) << "the keys let go";
+    for (const char* name : {"FVolumeKeys", "FNotifications"})
+        EXPECT_EQ(*Value(layout::ProgramKey, name), TRegValue::Dword(0)) << name;
+    EXPECT_EQ(*Value(layout::ProgramKey, "FReverseWheel"), TRegValue::Dword(1));
+    EXPECT_EQ(::access(Folder.File("autostart/kestrelwave.desktop").c_str(), F_OK), 0);
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 1);
+        EXPECT_TRUE(dialog.Options(okReverseWheel));
+        EXPECT_TRUE(dialog.cbAutostart.Checked);
+    });
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
