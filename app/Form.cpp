@@ -52,6 +52,7 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     miMute = {"miMute", "Mute", true, [this] {
                   miMuteClick();
               }};
+    miMute.Checkable = true; // checked while muted
     miMixer = {"miMixer", "Mixer", true, [this] {
                    miMixerClick();
                }};
@@ -77,6 +78,7 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     // present state.
     MainMenu.OnPopup = [this] {
         FillSoundCardMenu();
+        miMute.Checked = FMuted;
         miAutostart.Checked = AutostartEnabled();
     };
     FWindow->SetPopupMenu(&MainMenu);

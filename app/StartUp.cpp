@@ -137,6 +137,8 @@ void TfmMain::ActivateMixer() {
     } catch (const std::exception&) {
         // Activation fails silently: the ranges it did not set stay zero.
     }
+    // The controls a screen reader is offered are the card's.
+    DescribeForAccessibility();
 }
 
 void TfmMain::PlaceWindow() {

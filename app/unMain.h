@@ -84,6 +84,8 @@ public:
     void FormKeyDown(int key, ui::TShiftState shift);
     // The wheel over the window or the tray icon: the volume a step a notch, the balance kept.
     void WheelVolume(int notches);
+    // The louder channel set, the other at its share of it; the knob and readout follow.
+    void SetLouderChannel(std::int32_t louder);
     void RememberBalance();
     void TrayIconMiddleClick();
     // The desktop's volume keys: raise and lower as a wheel notch, mute as the mute button.
@@ -152,7 +154,19 @@ public:
     // Opens the mixer component on the installed driver and takes the controls' ranges.
     void ActivateMixer();
 
+    // The face for assistive technology: its controls, set and pressed through the operations
+    // of the gestures they stand for.
+    void DescribeForAccessibility();
+    // The balance from -100 (left only) to 100 (right only).
+    int Balance() const;
+    void SetVolumePercent(int percent);
+    void SetBalance(int balance);
+    void SetToneDecibels(TMixerControlType control, int decibels);
+
     // Presets.
+    void ToggleStoreMode();
+    // A preset button: stores into the preset while the store latch is on, else recalls it.
+    void PressPreset(int n);
     void StorePreset(int n);
     void RecallPreset(int n);
 
@@ -256,6 +270,7 @@ public:
     bool TraySecondClick = false;
     bool MouseIsDown = false;
     bool StoreMode = false;
+    std::string FIndicatorShown; // the text last drawn on the indicator
     // While a knob moves or a reported change is shown, the readout waits for the one paint
     // that follows instead of going out alone; FIndicatorWaiting says it was drawn meanwhile.
     bool FIndicatorDeferred = false;

@@ -93,8 +93,7 @@ void TfmMain::FormMouseDown(ui::TMouseButton button, ui::TShiftState, int x, int
         FWindow->StartSystemMove();
         break;
     case hrStore:
-        StoreMode = !StoreMode;
-        DrawButton(hrStore, StoreMode);
+        ToggleStoreMode();
         break;
     case hrTreble:
     case hrBass:
@@ -166,10 +165,7 @@ void TfmMain::FormMouseUp(ui::TMouseButton button, ui::TShiftState, int x, int y
     case hrPreset3:
     case hrPreset4:
         DrawButton(PressedRegion, false);
-        if (StoreMode)
-            StorePreset(PresetOf(PressedRegion));
-        else
-            RecallPreset(PresetOf(PressedRegion));
+        PressPreset(PresetOf(PressedRegion));
         break;
     case hrNormalize:
         DrawButton(hrNormalize, false);

@@ -109,8 +109,11 @@ void TfmMain::WheelVolume(int notches) {
     const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
     const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
     const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
-    const std::int32_t louder =
-        std::clamp(std::max(left, right) + notches * WheelStep(VolumeMin, VolumeMax), 0, range);
+    SetLouderChannel(
+        std::clamp(std::max(left, right) + notches * WheelStep(VolumeMin, VolumeMax), 0, range));
+}
+
+void TfmMain::SetLouderChannel(std::int32_t louder) {
     Mixer->SetStereoValue(mcMasterVolume, {VolumeMin + RoundHalfEven(louder * FWheelShares.Left),
                                            VolumeMin + RoundHalfEven(louder * FWheelShares.Right)});
     ReadMixerState();

@@ -5,6 +5,18 @@
 #include "app/unMain.h"
 #include "skin/SkinRects.h"
 
+void TfmMain::ToggleStoreMode() {
+    StoreMode = !StoreMode;
+    DrawButton(hrStore, StoreMode);
+}
+
+void TfmMain::PressPreset(int n) {
+    if (StoreMode)
+        StorePreset(n);
+    else
+        RecallPreset(n);
+}
+
 void TfmMain::StorePreset(int n) {
     // A store that writes nothing is said to have failed, rather than to have stored.
     bool stored = true;

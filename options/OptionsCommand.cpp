@@ -69,6 +69,7 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
             registry.WriteString(layout::PresetName, FPresetNames[n]);
             registry.CloseKey();
         });
+    DescribeForAccessibility(); // the presets' names
     // The desktop page: the sound card as the menu chooses it, the autostart entry as the menu
     // writes it.
     if (const std::string device = dialog.cbSoundCard.Value();

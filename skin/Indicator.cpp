@@ -67,11 +67,21 @@ void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
     }
 }
 
+std::int32_t ToneDecibels(std::int32_t value, std::uint16_t min, std::uint16_t max) {
+    const std::int32_t divisor = (static_cast<std::int32_t>(max) - min) / 29;
+    return divisor == 0 ? 0 : value / divisor - 14;
+}
+
+std::int32_t ToneValueOfDecibels(std::int32_t decibels, std::uint16_t min, std::uint16_t max) {
+    const std::int32_t divisor = (static_cast<std::int32_t>(max) - min) / 29;
+    // The middle of the values that read as those decibels.
+    return std::clamp((decibels + 14) * divisor + divisor / 2, static_cast<std::int32_t>(min),
+                      static_cast<std::int32_t>(max));
+}
+
 std::string ToneReadout(const std::string& label, std::int32_t value, std::uint16_t min,
                         std::uint16_t max) {
-    const std::int32_t divisor = (static_cast<std::int32_t>(max) - min) / 29;
-    const std::int32_t decibels = divisor == 0 ? 0 : value / divisor - 14;
-    return label + " " + std::to_string(decibels) + " @B";
+    return label + " " + std::to_string(ToneDecibels(value, min, max)) + " @B";
 }
 
 std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t min,
@@ -86,6 +96,7 @@ std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t m
 }
 
 void TfmMain::DrawIndicatorText(const std::string& text) {
+    FIndicatorShown = text;
     DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
     if (!FIndicatorDeferred)
         FWindow->CopyToScreen(SkinRects[rcIndicator], imBuffer);

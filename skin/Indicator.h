@@ -17,7 +17,11 @@ std::string IndicatorText(const std::string& text);
 void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
                          const std::string& places, gdi::TColor background);
 
-// "Treble 3 @B": v div (range div 29) − 14; a range narrower than 29 reads as 0.
+// v div (range div 29) − 14; a range narrower than 29 reads as 0.
+std::int32_t ToneDecibels(std::int32_t value, std::uint16_t min, std::uint16_t max);
+// A value that reads as the decibels given, within the range.
+std::int32_t ToneValueOfDecibels(std::int32_t decibels, std::uint16_t min, std::uint16_t max);
+// "Treble 3 @B", of ToneDecibels.
 std::string ToneReadout(const std::string& label, std::int32_t value, std::uint16_t min,
                         std::uint16_t max);
 // The channels' mean as a percentage of the range; an empty range reads as 0.

@@ -118,6 +118,7 @@ void TFaceWidget::paintEvent(QPaintEvent* event) {
         else if (FOwner.OnPaint)
             Guarded([&] { FOwner.OnPaint(canvas); });
     }
+    FOwner.FAccessible.Announce();
 }
 
 void TFaceWidget::closeEvent(QCloseEvent* event) {
@@ -211,7 +212,17 @@ void TFaceWidget::changeEvent(QEvent* event) {
 }
 
 TQtMainWindow::TQtMainWindow(TQtApplication& application)
-    : FApplication(application), FWidget(*this) {}
+    : FApplication(application), FWidget(*this), FMenu(&FWidget), FAccessible(FWidget, FMenu) {
+    InstallAccessibleFaces();
+}
+
+TAccessibleParts& TFaceWidget::AccessibleParts() {
+    return FOwner.FAccessible;
+}
+
+void TQtMainWindow::SetAccessibleParts(std::vector<ui::TAccessiblePart> parts) {
+    FAccessible.Set(std::move(parts));
+}
 
 void TFaceWidget::showEvent(QShowEvent* event) {
     if (FOwner.FSkipTaskList)

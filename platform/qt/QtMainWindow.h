@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QWidget>
 
+#include "platform/qt/QtAccessibleFace.h"
 #include "platform/qt/QtWheel.h"
 #include "platform/ui/MainWindow.h"
 
@@ -13,9 +14,10 @@ namespace qtui {
 class TQtMainWindow;
 class TQtApplication;
 
-class TFaceWidget : public QWidget {
+class TFaceWidget : public QWidget, public IAccessibleFace {
 public:
     explicit TFaceWidget(TQtMainWindow& owner);
+    TAccessibleParts& AccessibleParts() override;
 
 protected:
     bool event(QEvent* event) override;
@@ -67,6 +69,7 @@ public:
     void StartSystemMove() override;
     bool IsLeftButtonDown() const override { return FLeftDown; }
     void SetTaskListEntry(bool listed) override;
+    void SetAccessibleParts(std::vector<ui::TAccessiblePart> parts) override;
 
     QWidget& Widget() { return FWidget; }
     bool Closed() const { return FClosed; }
@@ -77,7 +80,8 @@ private:
 
     TQtApplication& FApplication;
     TFaceWidget FWidget;
-    QMenu FMenu;
+    QMenu FMenu; // a child of the face, so that a screen reader finds it there
+    TAccessibleParts FAccessible;
     gdi::TRegion FShape;
     ui::TPopupMenu* FPopup = nullptr;
     // Set while CopyToScreen has the widget repaint one rectangle from a bitmap of its own.

@@ -4,9 +4,11 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Bitmap24.h"
 #include "platform/gdi/Region.h"
+#include "platform/ui/Accessible.h"
 #include "platform/ui/Menu.h"
 
 namespace ui {
@@ -87,6 +89,9 @@ public:
     // Whether the window has its own entry in the desktop's task list and pager; one that can
     // be found through the notification area needs none.
     virtual void SetTaskListEntry(bool listed) = 0;
+    // The controls drawn on the face, for assistive technology; their values and states are
+    // read again after every paint, and a change is announced.
+    virtual void SetAccessibleParts(std::vector<TAccessiblePart> parts) = 0;
 
     std::function<void(ICanvas& canvas)> OnPaint;
     std::function<void(bool& canClose)> OnCloseQuery;

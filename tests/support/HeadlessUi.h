@@ -46,6 +46,9 @@ public:
     void RestartTooltip() override { ++TooltipRestarts; }
     void StartSystemMove() override { ++SystemMoves; }
     void SetTaskListEntry(bool listed) override { TaskListEntry = listed; }
+    void SetAccessibleParts(std::vector<ui::TAccessiblePart> parts) override {
+        AccessibleParts = std::move(parts);
+    }
     bool IsLeftButtonDown() const override { return LeftButton; }
 
     // The pointer, as a person moves it: each event goes to its handler, and an error that
@@ -72,6 +75,7 @@ public:
     int TooltipRestarts = 0;
     int SystemMoves = 0;
     bool TaskListEntry = true;
+    std::vector<ui::TAccessiblePart> AccessibleParts;
     int Minimizes = 0;       // iconified through the window manager
     bool LeftButton = false; // the live state of the primary button
 

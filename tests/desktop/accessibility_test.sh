@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The applet as a screen reader reads and works it, through AT-SPI on a private bus with a
+# private sound server: the face's sliders with their values and ranges, its buttons and the
+# indicator as a label; setting the volume and pressing Mute reach the sink; the open popup
+# menu is in the tree with the Mute check; the options dialog's radio buttons are radio buttons.
+set -euo pipefail
+
+applet=$1
+source "$(dirname "$0")/common.sh"
+start_x_server
+start_private_bus
+start_accessibility_bus
+start_window_manager
+start_sound_server
+pactl set-sink-volume null 50%
+
+accessible() { /usr/bin/python3 "$(dirname "$0")/accessible.py" "$@"; }
+tree() { accessible tree Kestrelwave >"$work/tree" || fail "no tree: $(cat "$work/tree")"; }
+has() { grep -qx " *$1" "$work/tree"; }
+shows() { tree && has "$1"; }
+
+start_applet --registry "$work/registry.reg"
+tree
+for node in "slider 'Volume' value=50 min=0 max=100" "slider 'Balance' value=0 min=-100 max=100" \
+    "push button 'Mute'" "push button 'Normalize'" "push button 'Store'" \
+    "push button 'Preset 1'" "push button 'Preset 4'" "label 'Kestrelwave'"; do
+    has "$node" || fail "no \"$node\" in: $(cat "$work/tree")"
+done
+# A sound server's sink has no tone controls, and none are offered.
+grep -q "'Treble'\|'Bass'" "$work/tree" && fail "tone sliders without the controls: $(cat "$work/tree")"
+check
+
+accessible set Kestrelwave Volume 30
+wait_for sink_volume_is null 30 || fail "the volume slider set the sink to $(pactl get-sink-volume null)"
+wait_for shows "slider 'Volume' value=30 min=0 max=100" || fail "the slider reads: $(cat "$work/tree")"
+wait_for shows "label 'Volume 30'" || fail "the indicator reads: $(grep label "$work/tree")"
+check
+accessible set Kestrelwave Balance 100
+wait_for shows "slider 'Balance' value=100 min=-100 max=100" || fail "the balance reads: $(grep Balance "$work/tree")"
+pactl get-sink-volume null | grep -q "front-left: 0 /" || fail "all right leaves the left at $(pactl get-sink-volume null)"
+accessible set Kestrelwave Balance 0
+check
+accessible press Kestrelwave Mute
+wait_for sink_muted null yes || fail "pressing Mute did not mute the sink"
+wait_for shows "push button 'Mute' checked" || fail "the Mute button is not checked: $(grep Mute "$work/tree")"
+accessible press Kestrelwave Store
+wait_for shows "push button 'Store' checked" || fail "the store latch is not checked"
+accessible press Kestrelwave Store
+check
+
+# The popup menu, open, is in the tree under the face, its Mute item checked.
+xdotool mousemove $((left + 40)) $((top + 20)) click 3
+wait_for popup_menu_open || fail "the popup menu did not open"
+wait_for shows "popup menu ''" || fail "no popup menu in: $(cat "$work/tree")"
+for item in "Minimize" "Mixer" "Options..." "Sound card" "Exit"; do
+    grep -q "menu item '$item'" "$work/tree" || fail "no item $item in: $(cat "$work/tree")"
+done
+grep -q "menu item 'Mute' checked" "$work/tree" || fail "the Mute item is not checked: $(grep Mute "$work/tree")"
+check
+
+# From that menu, the options dialog: its two radio buttons are radio buttons.
+xdotool key Down Down Down Down Return
+accessible tree Options >"$work/options" || fail "no options dialog"
+for name in "Mute" "Launch the application: "; do
+    grep -qx " *radio button '$name'\( checked\)\?" "$work/options" ||
+        fail "no radio button \"$name\" in: $(grep -i "'$name'" "$work/options")"
+done
+check
+passed "desktop accessibility"

@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+# The applet as a screen reader sees it, through the accessibility bus:
+#   accessible.py tree TITLE          prints the window's tree, a node a line, indented by depth:
+#                                     ROLE 'NAME' [value=V min=A max=B] [checked]
+#   accessible.py set TITLE NAME V    sets the value of the control named NAME
+#   accessible.py press TITLE NAME    runs the first action of the control named NAME
+# The window is waited for up to ten seconds.
+import sys
+import time
+
+import pyatspi
+
+
+def window(title):
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        for application in pyatspi.Registry.getDesktop(0):
+            for node in application or []:
+                if node is not None and node.name == title:
+                    return node
+        time.sleep(0.1)
+    sys.exit(f"no window {title!r}")
+
+
+def line(node):
+    text = f"{node.getRoleName()} {node.name!r}"
+    try:
+        value = node.queryValue()
+        text += f" value={value.currentValue:g} min={value.minimumValue:g} max={value.maximumValue:g}"
+    except NotImplementedError:
+        pass
+    if node.getState().contains(pyatspi.STATE_CHECKED):
+        text += " checked"
+    return text
+
+
+def tree(node, depth=0):
+    print("  " * depth + line(node))
+    for child in node:
+        if child is not None:
+            tree(child, depth + 1)
+
+
+def named(title, name):
+    found = pyatspi.findDescendant(window(title), lambda node: node is not None and node.name == name)
+    if found is None:
+        sys.exit(f"nothing named {name!r} in {title!r}")
+    return found
+
+
+command, title = sys.argv[1:3]
+if command == "tree":
+    tree(window(title))
+elif command == "set":
+    named(title, sys.argv[3]).queryValue().currentValue = float(sys.argv[4])
+elif command == "press":
+    named(title, sys.argv[3]).queryAction().doAction(0)
