@@ -1,5 +1,6 @@
 // Parsing the options; the arguments win over the environment.
 #include "app/CommandLine.h"
+#include "platform/Translate.h"
 
 #include <set>
 
@@ -35,7 +36,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                 return argument.substr(option.size() + 1);
             if (argument == option && i + 1 < arguments.size())
                 return arguments[++i];
-            throw Exception("Option " + option + " needs a value");
+            throw Exception(TrArg(Tr("Help", "Option %1 needs a value"), {option}));
         };
         auto is = [&](const std::string& option) {
             return argument == option || argument.rfind(option + "=", 0) == 0;
@@ -43,7 +44,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         const std::string qt = argument.rfind("--", 0) == 0 ? argument.substr(1) : argument;
         if (QtOptionsWithValue.count(qt)) {
             if (i + 1 >= arguments.size())
-                throw Exception("Option " + argument + " needs a value");
+                throw Exception(TrArg(Tr("Help", "Option %1 needs a value"), {argument}));
             ++i;
             options.DisplayGiven = options.DisplayGiven || qt == "-platform" || qt == "-display";
         } else if (QtFlags.count(qt)) {
@@ -58,26 +59,28 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         else if (is("--dump-skin"))
             options.DumpSkin = value("--dump-skin");
         else
-            throw Exception("Unknown option \"" + argument + "\"; see --help");
+            throw Exception(TrArg(Tr("Help", "Unknown option \"%1\"; see --help"), {argument}));
     }
     return options;
 }
 
 std::string UsageText() {
-    return "Usage: kestrelwave [OPTION]...\n"
-           "A skinned volume control for the desktop.\n"
-           "\n"
-           "  --mixer=auto           the sound server where one runs, else ALSA's default\n"
-           "                         (the default, unless a sound card was chosen in the menu)\n"
-           "  --mixer=pulse[:SINK]   the sound server's sink (default: its default sink)\n"
-           "  --mixer=alsa[:DEVICE]  the ALSA control device (default: default)\n"
-           "  --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,\n"
-           "                         mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)\n"
-           "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
-           "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
-           "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"
-           "  -h, --help             this text\n"
-           "  -v, --version          the program's version\n"
-           "\n"
-           "Qt's own options, such as -platform NAME and -display DISPLAY, are passed on to Qt.\n";
+    return Tr(
+        "Help",
+        "Usage: kestrelwave [OPTION]...\n"
+        "A skinned volume control for the desktop.\n"
+        "\n"
+        "  --mixer=auto           the sound server where one runs, else ALSA's default\n"
+        "                         (the default, unless a sound card was chosen in the menu)\n"
+        "  --mixer=pulse[:SINK]   the sound server's sink (default: its default sink)\n"
+        "  --mixer=alsa[:DEVICE]  the ALSA control device (default: default)\n"
+        "  --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,\n"
+        "                         mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)\n"
+        "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
+        "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
+        "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"
+        "  -h, --help             this text\n"
+        "  -v, --version          the program's version\n"
+        "\n"
+        "Qt's own options, such as -platform NAME and -display DISPLAY, are passed on to Qt.\n");
 }

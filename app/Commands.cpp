@@ -4,25 +4,27 @@
 
 #include "app/Autostart.h"
 #include "app/unMain.h"
+#include "platform/Translate.h"
 #include "platform/ui/ShellTarget.h"
 
 namespace {
 
 const std::map<int, const char*> ShellReasons = {
-    {0, "The operating system is out of memory or resources"},
-    {2, "The specified file was not found"},
-    {3, "The specified path was not found"},
-    {5, "The operating system denied access to the specified file"},
-    {8, "There was not enough memory to complete the operation"},
-    {11, "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)"},
-    {26, "A sharing violation occurred"},
-    {27, "The filename association is incomplete or invalid"},
-    {28, "The DDE transaction could not be completed because the request timed out"},
-    {29, "The DDE transaction failed"},
-    {30, "The DDE transaction could not be completed because other DDE transactions were being "
-         "processed"},
-    {31, "There is no application associated with the given filename extension"},
-    {32, "The specified dynamic-link library was not found"},
+    {0, TrNoop("Shell", "The operating system is out of memory or resources")},
+    {2, TrNoop("Shell", "The specified file was not found")},
+    {3, TrNoop("Shell", "The specified path was not found")},
+    {5, TrNoop("Shell", "The operating system denied access to the specified file")},
+    {8, TrNoop("Shell", "There was not enough memory to complete the operation")},
+    {11, TrNoop("Shell", "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image)")},
+    {26, TrNoop("Shell", "A sharing violation occurred")},
+    {27, TrNoop("Shell", "The filename association is incomplete or invalid")},
+    {28,
+     TrNoop("Shell", "The DDE transaction could not be completed because the request timed out")},
+    {29, TrNoop("Shell", "The DDE transaction failed")},
+    {30, TrNoop("Shell", "The DDE transaction could not be completed because other DDE "
+                         "transactions were being processed")},
+    {31, TrNoop("Shell", "There is no application associated with the given filename extension")},
+    {32, TrNoop("Shell", "The specified dynamic-link library was not found")},
 };
 
 const char* const WebPage = "https://marbleton.example/kestrelwave";
@@ -33,18 +35,18 @@ constexpr int AboutHelpTopic = 90;
 
 std::string ShellErrorReason(int result) {
     auto reason = ShellReasons.find(result);
-    return reason == ShellReasons.end() ? std::string() : reason->second;
+    return reason == ShellReasons.end() ? std::string() : Tr("Shell", reason->second);
 }
 
 void TfmMain::LaunchMixerApp() {
     const int result = Application.ShellOpen(FDefaultPopupMenuCommand);
     if (result > 32)
         return;
-    std::string text =
-        "Can't execute " + FDefaultPopupMenuCommand + "\n\r" + ShellErrorReason(result);
+    std::string text = TrArg(Tr("Shell", "Can't execute %1"), {FDefaultPopupMenuCommand}) + "\n\r" +
+                       ShellErrorReason(result);
     // A name that is no program was tried as the desktop's mixer, which is not there either.
     if (result == ui::SE_ERR_FNF && FDefaultPopupMenuCommand.find('/') == std::string::npos)
-        text += std::string("\n\rNone is installed of ") + ui::DesktopMixers;
+        text += "\n\r" + TrArg(Tr("Shell", "None is installed of %1"), {ui::DesktopMixers});
     Application.MessageBox(text, Application.Title(), ui::MB_ICONINFORMATION | ui::MB_OK);
 }
 

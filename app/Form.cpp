@@ -2,6 +2,7 @@
 // end, FormDestroy before the components go.
 #include "app/Autostart.h"
 #include "app/unMain.h"
+#include "platform/Translate.h"
 
 namespace {
 
@@ -45,31 +46,31 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
         WheelVolume(FReverseWheel ? -notches : notches);
     };
 
-    miMinimize = {"miMinimize", "Minimize", true, [this] {
+    miMinimize = {"miMinimize", Tr("Menu", "Minimize"), true, [this] {
                       miMinimizeClick();
                   }};
     N2 = {"N2", "-", true, {}};
-    miMute = {"miMute", "Mute", true, [this] {
+    miMute = {"miMute", Tr("Menu", "Mute"), true, [this] {
                   miMuteClick();
               }};
     miMute.Checkable = true; // checked while muted
-    miMixer = {"miMixer", "Mixer", true, [this] {
+    miMixer = {"miMixer", Tr("Menu", "Mixer"), true, [this] {
                    miMixerClick();
                }};
-    miOptions = {"miOptions", "Options...", true, [this] {
+    miOptions = {"miOptions", Tr("Menu", "Options..."), true, [this] {
                      miOptionsClick();
                  }};
-    miSoundCard = {"miSoundCard", "Sound card", true, {}};
-    miAutostart = {"miAutostart", "Start with the desktop", true, [this] {
+    miSoundCard = {"miSoundCard", Tr("Menu", "Sound card"), true, {}};
+    miAutostart = {"miAutostart", Tr("Menu", "Start with the desktop"), true, [this] {
                        miAutostartClick();
                    }};
     miAutostart.Checkable = true;
     N3 = {"N3", "-", true, {}};
-    miAbout = {"miAbout", "About...", true, [this] {
+    miAbout = {"miAbout", Tr("Menu", "About..."), true, [this] {
                    miAboutClick();
                }};
     N1 = {"N1", "-", true, {}};
-    miExit = {"miExit", "Exit", true, [this] {
+    miExit = {"miExit", Tr("Menu", "Exit"), true, [this] {
                   miExitClick();
               }};
     MainMenu.Items = {&miMinimize,  &N2, &miMute,  &miMixer, &miOptions, &miSoundCard,

@@ -26,6 +26,7 @@ bool HasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    qtui::LoadTranslations();
     TCommandLine options;
     try {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),

@@ -1,6 +1,7 @@
 // The "Sound card" submenu: the devices offered, the one in use checked; choosing one switches
 // the mixer component to it at once and stores the choice.
 #include "app/SoundCard.h"
+#include "platform/Translate.h"
 
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
@@ -61,7 +62,8 @@ void TfmMain::SelectSoundDevice(const std::string& choice) {
         return;
     std::unique_ptr<winmm::IMixerDriver> driver = CreateSoundDriver(choice);
     if (driver->WaveOutGetNumDevs() < 1) {
-        Application.MessageBox("Sound card not found", Application.Title(), ui::MB_OK);
+        Application.MessageBox(Tr("Messages", "Sound card not found"), Application.Title(),
+                               ui::MB_OK);
         return;
     }
     Mixer->SetActive(false);

@@ -3,6 +3,7 @@
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
+#include "platform/Translate.h"
 #include "skin/Indicator.h"
 
 void TfmMain::VolumeKeyPress(ui::TVolumeKey key) {
@@ -74,11 +75,12 @@ void TfmMain::NotifyLevel() {
     if (!FNotifications || !Notifier || FWindow->Visible())
         return;
     if (FMuted) {
-        Notifier->Notify("Kestrelwave", "Muted", 0);
+        Notifier->Notify("Kestrelwave", Tr("Tray", "Muted"), 0);
     } else if (Has(mcMasterVolume) && RangesSet) {
         const std::int32_t percent =
             VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
                           Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin, VolumeMax);
-        Notifier->Notify("Kestrelwave", "Volume " + std::to_string(percent) + " %", percent);
+        Notifier->Notify("Kestrelwave", TrArg(Tr("Tray", "Volume %1 %"), {std::to_string(percent)}),
+                         percent);
     }
 }

@@ -1,6 +1,7 @@
 // The tray icon's picture, the window's shown and hidden states, and the menu commands that
 // switch them or end the program.
 #include "app/unMain.h"
+#include "platform/Translate.h"
 #include "skin/Indicator.h"
 
 namespace {
@@ -13,13 +14,14 @@ int IconIndex(const gdi::TImageList& list, std::int32_t number) {
 } // namespace
 
 void TfmMain::ShowTrayState() {
-    std::string state = "Muted";
+    std::string state = Tr("Tray", "Muted");
     if (!FMuted)
-        state = Has(mcMasterVolume) ? VolumeReadout(Mixer->GetControlValue(mcMasterVolume, 0),
-                                                    Mixer->GetControlValue(mcMasterVolume, 1),
-                                                    VolumeMin, VolumeMax) +
-                                          " %"
-                                    : "";
+        state = Has(mcMasterVolume)
+                    ? TrArg(Tr("Tray", "Volume %1 %"),
+                            {std::to_string(VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
+                                                          Mixer->GetControlValue(mcMasterVolume, 1),
+                                                          VolumeMin, VolumeMax))})
+                    : "";
     if (state == FTrayState || !TrayIcon)
         return;
     FTrayState = state;
@@ -60,7 +62,7 @@ void TfmMain::MinimizeToTray() {
         FWindow->Hide();
     else
         FWindow->Minimize();
-    miMinimize.Caption = "Restore";
+    miMinimize.Caption = Tr("Menu", "Restore");
     FStartMinimized = tray;
 }
 
@@ -68,14 +70,14 @@ void TfmMain::RestoreWindow() {
     FWindow->Show();
     Application.Restore();
     Application.BringToFront();
-    miMinimize.Caption = "Minimize";
+    miMinimize.Caption = Tr("Menu", "Minimize");
     FStartMinimized = false;
 }
 
 void TfmMain::AppMinimize() {
     if (TrayIcon->Available())
         FWindow->Hide();
-    miMinimize.Caption = "Restore";
+    miMinimize.Caption = Tr("Menu", "Restore");
 }
 
 void TfmMain::TrayAvailabilityChange() {
@@ -97,7 +99,7 @@ void TfmMain::WindowPointerLeave() {
 }
 
 void TfmMain::miMinimizeClick() {
-    if (miMinimize.Caption != "Restore")
+    if (miMinimize.Caption != Tr("Menu", "Restore"))
         MinimizeToTray();
     else
         RestoreWindow();

@@ -4,33 +4,34 @@
 #include <cstdlib>
 
 #include "app/unMain.h"
+#include "platform/Translate.h"
 #include "skin/SkinRects.h"
 
 std::string TfmMain::HintOf(THitRegion region) const {
     switch (region) {
     case hrMinimize:
-        return "Minimize";
+        return TrNoop("Hints", "Minimize");
     case hrStore:
-        return "Store...";
+        return TrNoop("Hints", "Store...");
     case hrPreset1:
     case hrPreset2:
     case hrPreset3:
     case hrPreset4:
         return FPresetNames[PresetOf(region)];
     case hrTreble:
-        return Has(mcTreble) ? "Treble" : "Treble - na";
+        return Has(mcTreble) ? TrNoop("Hints", "Treble") : TrNoop("Hints", "Treble - na");
     case hrBass:
-        return Has(mcBass) ? "Bass" : "Bass - na";
+        return Has(mcBass) ? TrNoop("Hints", "Bass") : TrNoop("Hints", "Bass - na");
     case hrNormalize:
-        return "Normalize";
+        return TrNoop("Hints", "Normalize");
     case hrMute:
-        return "Mute";
+        return TrNoop("Hints", "Mute");
     case hrVolume:
-        return "Volume/Bal";
+        return TrNoop("Hints", "Volume/Bal");
     case hrDrag:
         break;
     }
-    return "Drag";
+    return TrNoop("Hints", "Drag");
 }
 
 void TfmMain::SetTrebleFromX(int x) {

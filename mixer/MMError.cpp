@@ -1,27 +1,38 @@
 // The message of EMMError: category, code, description and the failing call.
 #include "mixer/MMError.h"
+#include "platform/Translate.h"
 
 #include <array>
 
 namespace {
 
 constexpr std::array<const char*, 20> systemErrors = {
-    "Unspecified error",         "Device ID out of range",
-    "Driver failed enable",      "Device already allocated",
-    "Device handle is invalid",  "No device driver present",
-    "Memory allocation error",   "Function isn't supported",
-    "Error value out of range",  "Invalid flag passed",
-    "Invalid parameter passed",  "Handle being used simultaneously on another thread (eg callback)",
-    "Specified alias not found", "Bad registry database",
-    "Registry key not found",    "Registry read error",
-    "Registry write error",      "Registry delete error",
-    "Registry value not found",  "Driver does not call DriverCallback",
+    TrNoop("Errors", "Unspecified error"),
+    TrNoop("Errors", "Device ID out of range"),
+    TrNoop("Errors", "Driver failed enable"),
+    TrNoop("Errors", "Device already allocated"),
+    TrNoop("Errors", "Device handle is invalid"),
+    TrNoop("Errors", "No device driver present"),
+    TrNoop("Errors", "Memory allocation error"),
+    TrNoop("Errors", "Function isn't supported"),
+    TrNoop("Errors", "Error value out of range"),
+    TrNoop("Errors", "Invalid flag passed"),
+    TrNoop("Errors", "Invalid parameter passed"),
+    TrNoop("Errors", "Handle being used simultaneously on another thread (eg callback)"),
+    TrNoop("Errors", "Specified alias not found"),
+    TrNoop("Errors", "Bad registry database"),
+    TrNoop("Errors", "Registry key not found"),
+    TrNoop("Errors", "Registry read error"),
+    TrNoop("Errors", "Registry write error"),
+    TrNoop("Errors", "Registry delete error"),
+    TrNoop("Errors", "Registry value not found"),
+    TrNoop("Errors", "Driver does not call DriverCallback"),
 };
 
 constexpr std::array<const char*, 3> mixerErrors = {
-    "Invalid Mixer Line",
-    "Invalid Mixer Control",
-    "Invalid Mixer Value",
+    TrNoop("Errors", "Invalid Mixer Line"),
+    TrNoop("Errors", "Invalid Mixer Control"),
+    TrNoop("Errors", "Invalid Mixer Value"),
 };
 
 bool IsSystemError(std::int32_t code) {
@@ -43,12 +54,25 @@ std::string MMErrorCategory(std::int32_t code) {
 
 std::string MMErrorDescription(std::int32_t code) {
     if (IsSystemError(code))
-        return systemErrors[code - 1];
+        return Tr("Errors", systemErrors[code - 1]);
     if (IsMixerError(code))
-        return mixerErrors[code - 1024];
-    return "Unknown error";
+        return Tr("Errors", mixerErrors[code - 1024]);
+    return Tr("Errors", "Unknown error");
 }
 
+namespace {
+
+// The whole message, so that a translation can order it as its language does.
+std::string MMErrorMessage(std::int32_t code) {
+    if (IsSystemError(code))
+        return Tr("Errors", "Multimedia System Error %1 - %2 in %3");
+    if (IsMixerError(code))
+        return Tr("Errors", "Multimedia Mixer Error %1 - %2 in %3");
+    return Tr("Errors", "Multimedia Unknown Error %1 - %2 in %3");
+}
+
+} // namespace
+
 EMMError::EMMError(std::int32_t code, const std::string& operation)
-    : Exception("Multimedia " + MMErrorCategory(code) + " Error " + std::to_string(code) + " - " +
-                MMErrorDescription(code) + " in " + operation) {}
+    : Exception(TrArg(MMErrorMessage(code),
+                      {std::to_string(code), MMErrorDescription(code), operation})) {}

@@ -8,12 +8,13 @@
 
 #include "options/unOptions.h"
 #include "platform/RegularFile.h"
+#include "platform/Translate.h"
 #include "platform/ui/Text1252.h"
 
 void TfmOptions::btSaveSchemeClick() {
     const std::string startingFolder = SaveDialog1.InitialDir;
-    SaveDialog1.Title = "Save KestrelWave color scheme file";
-    SaveDialog1.Filter = "KestrelWave color scheme|*.kcs";
+    SaveDialog1.Title = Tr("Schemes", "Save KestrelWave color scheme file");
+    SaveDialog1.Filter = Tr("Schemes", "KestrelWave color scheme") + "|*.kcs";
     SaveDialog1.DefaultExt = "kcs";
     // The user's scheme folder comes into being with the first save.
     if (startingFolder == UserSchemeFolder()) {
@@ -36,8 +37,8 @@ void TfmOptions::btSaveSchemeClick() {
     out.write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
     out.close();
     if (!out) {
-        Application.MessageBox("Cannot save the color scheme to " + file + ": " +
-                                   std::strerror(errno),
+        Application.MessageBox(TrArg(Tr("Schemes", "Cannot save the color scheme to %1: %2"),
+                                     {file, std::strerror(errno)}),
                                Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
         return;
     }
@@ -46,8 +47,8 @@ void TfmOptions::btSaveSchemeClick() {
 
 void TfmOptions::btLoadSchemeClick() {
     const std::string startingFolder = OpenDialog1.InitialDir;
-    OpenDialog1.Title = "Open KestrelWave color scheme file";
-    OpenDialog1.Filter = "KestrelWave color schemes (*.kcs)|*.KCS";
+    OpenDialog1.Title = Tr("Schemes", "Open KestrelWave color scheme file");
+    OpenDialog1.Filter = Tr("Schemes", "KestrelWave color schemes (*.kcs)") + "|*.KCS";
     OpenDialog1.FileName.clear();
     if (!Application.OpenFileDialog(OpenDialog1))
         return;
@@ -57,8 +58,8 @@ void TfmOptions::btLoadSchemeClick() {
     TSchemeBuffer record{};
     std::string bytes;
     if (!ReadRegularFile(file, record.size(), bytes) || bytes.size() != record.size()) {
-        Application.MessageBox(file + " is not a color scheme.", Application.Title(),
-                               ui::MB_ICONWARNING | ui::MB_OK);
+        Application.MessageBox(TrArg(Tr("Schemes", "%1 is not a color scheme."), {file}),
+                               Application.Title(), ui::MB_ICONWARNING | ui::MB_OK);
         return;
     }
     std::copy(bytes.begin(), bytes.end(), reinterpret_cast<char*>(record.data()));

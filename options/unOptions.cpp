@@ -1,6 +1,7 @@
 // The options dialog: its memory in the registry, the colour swatches, Random, the defaults,
 // the program browser, the launch edits, Apply and help.
 #include "options/unOptions.h"
+#include "platform/Translate.h"
 
 #include <filesystem>
 #include <random>
@@ -56,7 +57,8 @@ TfmOptions::TfmOptions(TfmMain& main)
     edLaunchName.OnChange = [this] {
         edLaunchPathChange();
     };
-    pcOptions.Pages = {"Colors and icons", "Options", "Presets names", "Desktop"};
+    pcOptions.Pages = {Tr("Options", "Colors and icons"), Tr("Options", "Options"),
+                       Tr("Options", "Presets names"), Tr("Options", "Desktop")};
     pcOptions.PageIndex = 2; // as the dialog was designed
     pcOptions.OnChange = [this] {
         pcOptionsChange();
@@ -236,8 +238,9 @@ void TfmOptions::btDefaultIconsClick() {
 void TfmOptions::sbLaunchBrowseClick() {
     const std::string startingFolder = OpenDialog1.InitialDir;
     OpenDialog1.InitialDir = "/";
-    OpenDialog1.Title = "Select the application file";
-    OpenDialog1.Filter = "Executable (*.exe)|*.EXE|All files (*.*)|*.*";
+    OpenDialog1.Title = Tr("Options", "Select the application file");
+    OpenDialog1.Filter =
+        Tr("Options", "Executable (*.exe)") + "|*.EXE|" + Tr("Options", "All files (*.*)") + "|*.*";
     if (Application.OpenFileDialog(OpenDialog1)) {
         edLaunchPath.SetText(OpenDialog1.FileName);
         const auto slash = OpenDialog1.FileName.rfind('/');

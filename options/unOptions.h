@@ -8,6 +8,7 @@
 
 #include "options/OptionControls.h"
 #include "options/SchemeFile.h"
+#include "platform/Translate.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/ui/Application.h"
@@ -115,26 +116,31 @@ public:
         pnLow{"pnLow", 0, 4}, pnSlider{"pnSlider", 0, 5}, pnIndicatorBkg{"pnIndicatorBkg", 0, 6},
         pnIndicatorFrg{"pnIndicatorFrg", 0, 7}, pnCaption{"pnCaption", 0x800000, 8, false},
         pnPresets{"pnPresets", 0, 9};
-    options::TButton btBackground{"btBackground", "Background", 1},
-        btHigh{"btHigh", "High volume", 2}, btMid{"btMid", "Mid volume", 3},
-        btLow{"btLow", "Low volume", 4}, btSliders{"btSliders", "Sliders", 5},
-        btIndicatorBkg{"btIndicatorBkg", "Indicator Bkg", 6},
-        btIndicator{"btIndicator", "Indicator", 7}, btCaption{"btCaption", "Caption", 8},
-        btPresets{"btPresets", "Buttons", 9};
+    options::TButton btBackground{"btBackground", Tr("Options", "Background"), 1},
+        btHigh{"btHigh", Tr("Options", "High volume"), 2},
+        btMid{"btMid", Tr("Options", "Mid volume"), 3},
+        btLow{"btLow", Tr("Options", "Low volume"), 4},
+        btSliders{"btSliders", Tr("Options", "Sliders"), 5},
+        btIndicatorBkg{"btIndicatorBkg", Tr("Options", "Indicator Bkg"), 6},
+        btIndicator{"btIndicator", Tr("Options", "Indicator"), 7},
+        btCaption{"btCaption", Tr("Options", "Caption"), 8},
+        btPresets{"btPresets", Tr("Options", "Buttons"), 9};
     options::TEdit edSchemeName{"edSchemeName"};
     options::TDrawGrid dgOriginal{"dgOriginal"}, dgMuted{"dgMuted"};
 
     // Page "Options".
-    options::TCheckBox cbAlwaysontop{"cbAlwaysontop", "Always on top"},
-        cbShowtooltips{"cbShowtooltips", "Show tooltips"},
-        cbMinimizeintray{"cbMinimizeintray", "Minimize in tray", false, false},
-        cbHideIfNotInUse{"cbHideIfNotInUse", "Autominimize if lost focus", false, true, false},
-        cbNormalizeVolume{"cbNormalizeVolume", "Volume"},
-        cbNormalizeBalance{"cbNormalizeBalance", "Balance"},
-        cbNormalizeBass{"cbNormalizeBass", "Bass"},
-        cbNormalizeTreble{"cbNormalizeTreble", "Treble"}, cbReverse{"cbReverse", "Reverse"};
-    options::TRadioButton rbMute{"rbMute", "Mute"},
-        rbLaunch{"rbLaunch", "Launch the application: "};
+    options::TCheckBox cbAlwaysontop{"cbAlwaysontop", Tr("Options", "Always on top")},
+        cbShowtooltips{"cbShowtooltips", Tr("Options", "Show tooltips")},
+        cbMinimizeintray{"cbMinimizeintray", Tr("Options", "Minimize in tray"), false, false},
+        cbHideIfNotInUse{"cbHideIfNotInUse", Tr("Options", "Autominimize if lost focus"), false,
+                         true, false},
+        cbNormalizeVolume{"cbNormalizeVolume", Tr("Options", "Volume")},
+        cbNormalizeBalance{"cbNormalizeBalance", Tr("Options", "Balance")},
+        cbNormalizeBass{"cbNormalizeBass", Tr("Options", "Bass")},
+        cbNormalizeTreble{"cbNormalizeTreble", Tr("Options", "Treble")},
+        cbReverse{"cbReverse", Tr("Options", "Reverse")};
+    options::TRadioButton rbMute{"rbMute", Tr("Options", "Mute")},
+        rbLaunch{"rbLaunch", Tr("Options", "Launch the application: ")};
     options::TEdit edLaunchPath{"edLaunchPath"}, edLaunchName{"edLaunchName"};
 
     // Page "Presets names".
@@ -142,10 +148,12 @@ public:
 
     // Page "Desktop": what only this desktop has.
     options::TComboBox cbSoundCard{"cbSoundCard"};
-    options::TCheckBox cbVolumeKeys{"cbVolumeKeys", "Take the keyboard's volume keys"},
-        cbNotifications{"cbNotifications", "Show the volume in a notification while hidden"},
-        cbReverseWheel{"cbReverseWheel", "Reverse the mouse wheel"},
-        cbAutostart{"cbAutostart", "Start with the desktop"};
+    options::TCheckBox cbVolumeKeys{"cbVolumeKeys",
+                                    Tr("Options", "Take the keyboard's volume keys")},
+        cbNotifications{"cbNotifications",
+                        Tr("Options", "Show the volume in a notification while hidden")},
+        cbReverseWheel{"cbReverseWheel", Tr("Options", "Reverse the mouse wheel")},
+        cbAutostart{"cbAutostart", Tr("Options", "Start with the desktop")};
 
     options::TPageControl pcOptions;
 

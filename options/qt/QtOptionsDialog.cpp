@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "options/qt/OptionsView.h"
+#include "platform/Translate.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtModal.h"
@@ -36,6 +37,10 @@ const char* const HelpTopic = "helpTopic";
 
 QColor ToQColor(gdi::TColor c) {
     return QColor(gdi::RedOf(c), gdi::GreenOf(c), gdi::BlueOf(c));
+}
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 void SetTopic(QWidget* widget, int topic) {
@@ -147,14 +152,14 @@ TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
     // A dialog of fixed size: a title and a close button, nothing to maximize or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setWindowTitle("Options");
+    setWindowTitle(Q(Tr("Options", "Options")));
     auto* layout = new QVBoxLayout(this);
     FPages = new QTabWidget(this);
     FPages->setObjectName("pcOptions");
-    FPages->addTab(ColoursPage(), "Colors and icons");
-    FPages->addTab(OptionsPage(), "Options");
-    FPages->addTab(PresetsPage(), "Presets names");
-    FPages->addTab(DesktopPage(), "Desktop");
+    FPages->addTab(ColoursPage(), QString::fromStdString(FOptions.pcOptions.Pages[0]));
+    FPages->addTab(OptionsPage(), QString::fromStdString(FOptions.pcOptions.Pages[1]));
+    FPages->addTab(PresetsPage(), QString::fromStdString(FOptions.pcOptions.Pages[2]));
+    FPages->addTab(DesktopPage(), QString::fromStdString(FOptions.pcOptions.Pages[3]));
     SetTopic(FPages->widget(0), hcColors);
     SetTopic(FPages->widget(1), hcWindowOptions);
     SetTopic(FPages->widget(2), hcPresetNames);
@@ -164,26 +169,33 @@ TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    auto button = [&](const char* caption, const char* name, std::function<void()> action) {
+    auto button = [&](const QString& caption, const char* name, std::function<void()> action) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);
         connect(b, &QPushButton::clicked, this, [this, action] { Act(action); });
         buttons->addWidget(b);
         return b;
     };
-    button("OK", "btOK", [this] {
+    button(Q(Tr("Options", "OK")), "btOK", [this] {
         FOptions.OkClick();
         accept();
     })->setDefault(true);
-    button("Cancel", "btCancel", [this] {
+    button(Q(Tr("Options", "Cancel")), "btCancel", [this] {
         FOptions.CancelClick();
         QDialog::reject();
     });
-    button("Apply", "btApply", [this] { FOptions.btApplyClick(); });
-    button("&Help", "btHelp", [this] { FOptions.btHelpClick(); });
+    button(Q(Tr("Options", "Apply")), "btApply", [this] { FOptions.btApplyClick(); });
+    button(Q(Tr("Options", "&Help")), "btHelp", [this] { FOptions.btHelpClick(); });
     layout->addLayout(buttons);
 
-    setFixedSize(448, 329);
+    // The size it was designed for with its English texts; another language's texts get the
+    // room they need, every tab shown and no caption cut.
+    if (Translated()) {
+        FPages->setUsesScrollButtons(false);
+        setFixedSize(minimumSizeHint().expandedTo(QSize(448, 329)));
+    } else {
+        setFixedSize(448, 329);
+    }
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
     Refresh();
@@ -192,7 +204,7 @@ TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
 QWidget* TQtOptionsDialog::ColoursPage() {
     auto* page = new QWidget;
     auto* layout = new QHBoxLayout(page);
-    auto* colours = new QGroupBox(" Color scheme ", page);
+    auto* colours = new QGroupBox(Q(Tr("Options", " Color scheme ")), page);
     colours->setObjectName("gbColors");
     auto* grid = new QGridLayout(colours);
     const int left[] = {1, 2, 3, 4}, right[] = {6, 7, 5, 9};
@@ -228,11 +240,11 @@ QWidget* TQtOptionsDialog::ColoursPage() {
     FSwatches.push_back(caption);
     caption->hide();
 
-    grid->addWidget(new QLabel("Scheme name", colours), 4, 0, 1, 2);
+    grid->addWidget(new QLabel(Q(Tr("Options", "Scheme name")), colours), 4, 0, 1, 2);
     QLineEdit* name = Edit(FOptions.edSchemeName, colours, hcSchemes);
     grid->addWidget(name, 4, 2, 1, 2);
     auto* row = new QHBoxLayout();
-    auto action = [&](const char* caption, const char* objectName, int topic,
+    auto action = [&](const QString& caption, const char* objectName, int topic,
                       std::function<void()> fn) {
         auto* b = new QPushButton(caption, colours);
         b->setObjectName(objectName);
@@ -241,22 +253,25 @@ QWidget* TQtOptionsDialog::ColoursPage() {
         row->addWidget(b);
     };
     // Random makes colours, not a scheme file: it has the page's topic.
-    action("Random", "Button1", hcColors, [this] { FOptions.Button1Click(); });
-    action("Load", "btLoadScheme", hcSchemes, [this] { FOptions.btLoadSchemeClick(); });
-    action("Save", "btSaveScheme", hcSchemes, [this] { FOptions.btSaveSchemeClick(); });
-    action("Defaults", "btDefaultColors", hcSchemes, [this] { FOptions.btDefaultColorsClick(); });
+    action(Q(Tr("Options", "Random")), "Button1", hcColors, [this] { FOptions.Button1Click(); });
+    action(Q(Tr("Options", "Load")), "btLoadScheme", hcSchemes,
+           [this] { FOptions.btLoadSchemeClick(); });
+    action(Q(Tr("Options", "Save")), "btSaveScheme", hcSchemes,
+           [this] { FOptions.btSaveSchemeClick(); });
+    action(Q(Tr("Options", "Defaults")), "btDefaultColors", hcSchemes,
+           [this] { FOptions.btDefaultColorsClick(); });
     grid->addLayout(row, 5, 0, 1, 4);
     layout->addWidget(colours);
 
-    auto* icons = new QGroupBox(" Tray icon ", page);
+    auto* icons = new QGroupBox(Q(Tr("Options", " Tray icon ")), page);
     icons->setObjectName("gbIcons");
     SetTopic(icons, hcTrayIcons);
     auto* column = new QVBoxLayout(icons);
-    column->addWidget(new QLabel("Original", icons));
+    column->addWidget(new QLabel(Q(Tr("Options", "Original")), icons));
     column->addWidget(new TIconGrid(*this, FOptions.dgOriginal, icons));
-    column->addWidget(new QLabel("Muted", icons));
+    column->addWidget(new QLabel(Q(Tr("Options", "Muted")), icons));
     column->addWidget(new TIconGrid(*this, FOptions.dgMuted, icons));
-    auto* defaults = new QPushButton("Defaults", icons);
+    auto* defaults = new QPushButton(Q(Tr("Options", "Defaults")), icons);
     defaults->setObjectName("btDefaultIcons");
     connect(defaults, &QPushButton::clicked, this,
             [this] { Act([this] { FOptions.btDefaultIconsClick(); }); });
@@ -300,7 +315,7 @@ QWidget* TQtOptionsDialog::OptionsPage() {
     auto* page = new QWidget;
     auto* layout = new QGridLayout(page);
     layout->setContentsMargins(6, 6, 6, 6);
-    auto* window = new QGroupBox(" Main window ", page);
+    auto* window = new QGroupBox(Q(Tr("Options", " Main window ")), page);
     window->setObjectName("gbMainWindow");
     auto* windowColumn = Compact(new QVBoxLayout(window));
     windowColumn->addWidget(CheckBox(FOptions.cbAlwaysontop, window, hcWindowOptions));
@@ -309,7 +324,7 @@ QWidget* TQtOptionsDialog::OptionsPage() {
     windowColumn->addWidget(CheckBox(FOptions.cbHideIfNotInUse, window, hcWindowOptions));
     layout->addWidget(window, 0, 0);
 
-    auto* normalize = new QGroupBox(" Normalize action ", page);
+    auto* normalize = new QGroupBox(Q(Tr("Options", " Normalize action ")), page);
     normalize->setObjectName("gbNormalize");
     auto* normalizeColumn = Compact(new QVBoxLayout(normalize));
     for (options::TCheckBox* box : {&FOptions.cbNormalizeVolume, &FOptions.cbNormalizeBalance,
@@ -317,12 +332,12 @@ QWidget* TQtOptionsDialog::OptionsPage() {
         normalizeColumn->addWidget(CheckBox(*box, normalize, hcNormalize));
     layout->addWidget(normalize, 0, 1);
 
-    auto* stereo = new QGroupBox(" Stereo ", page);
+    auto* stereo = new QGroupBox(Q(Tr("Options", " Stereo ")), page);
     stereo->setObjectName("gbStereo");
     Compact(new QVBoxLayout(stereo))->addWidget(CheckBox(FOptions.cbReverse, stereo, hcStereo));
     layout->addWidget(stereo, 0, 2);
 
-    auto* doubleClick = new QGroupBox(" Tray icon double-click action ", page);
+    auto* doubleClick = new QGroupBox(Q(Tr("Options", " Tray icon double-click action ")), page);
     doubleClick->setObjectName("gbDoubleClick");
     auto* grid = Compact(new QGridLayout(doubleClick));
     auto radio = [&](options::TRadioButton& model, bool mute) {
@@ -353,9 +368,9 @@ QWidget* TQtOptionsDialog::OptionsPage() {
     connect(browse, &QPushButton::clicked, this,
             [this] { Act([this] { FOptions.sbLaunchBrowseClick(); }); });
     grid->addWidget(browse, 1, 2);
-    grid->addWidget(new QLabel("Menu text:", doubleClick), 2, 0);
+    grid->addWidget(new QLabel(Q(Tr("Options", "Menu text:")), doubleClick), 2, 0);
     grid->addWidget(Edit(FOptions.edLaunchName, doubleClick, hcDoubleClick), 2, 1);
-    auto* defaults = new QPushButton("Defaults", doubleClick);
+    auto* defaults = new QPushButton(Q(Tr("Options", "Defaults")), doubleClick);
     defaults->setObjectName("btDefaultsOptions");
     connect(defaults, &QPushButton::clicked, this,
             [this] { Act([this] { FOptions.btDefaultsOptionsClick(); }); });
@@ -367,13 +382,13 @@ QWidget* TQtOptionsDialog::OptionsPage() {
 QWidget* TQtOptionsDialog::PresetsPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* names = new QGroupBox(" Presets names ", page);
+    auto* names = new QGroupBox(Q(Tr("Options", " Presets names ")), page);
     auto* grid = new QGridLayout(names);
     for (int n = 1; n <= 4; ++n) {
         grid->addWidget(new QLabel(QString::number(n), names), n - 1, 0);
         grid->addWidget(Edit(FOptions.edPresetName[n], names, hcPresetNames), n - 1, 1);
     }
-    grid->addWidget(new QLabel("(Max length is 12 characters)", names), 4, 1);
+    grid->addWidget(new QLabel(Q(Tr("Options", "(Max length is 12 characters)")), names), 4, 1);
     layout->addWidget(names);
     layout->addStretch();
     return page;
@@ -383,7 +398,7 @@ QWidget* TQtOptionsDialog::DesktopPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     auto* card = new QHBoxLayout();
-    auto* label = new QLabel("Sound card:", page);
+    auto* label = new QLabel(Q(Tr("Options", "Sound card:")), page);
     auto* devices = new QComboBox(page);
     devices->setObjectName(QString::fromStdString(FOptions.cbSoundCard.Name));
     label->setBuddy(devices);

@@ -7,6 +7,12 @@
 
 namespace qtui {
 
+// Takes the translations of the user's locale, before any text is made (the help text
+// included); C and English take none.
+void LoadTranslations();
+// Gives Qt's own widgets the same language; once the application is made.
+void InstallQtTranslations();
+
 // Makes the one Qt application of the process. SIGTERM and SIGINT then close the main window
 // the orderly way while the message loop runs.
 std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv);

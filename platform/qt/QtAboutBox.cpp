@@ -1,5 +1,6 @@
 // Layout of the about box: the name large, the version and the maker below, a row of buttons.
 #include "platform/qt/QtAboutBox.h"
+#include "platform/Translate.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,7 +12,7 @@
 namespace qtui {
 
 TQtAboutBox::TQtAboutBox(const ui::TAboutBox& box) {
-    setWindowTitle(QString("About %1").arg(QString::fromStdString(box.Product)));
+    setWindowTitle(QString::fromStdString(TrArg(Tr("About", "About %1"), {box.Product})));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* name = new QLabel(QString::fromStdString(box.Product), this);
@@ -21,13 +22,15 @@ TQtAboutBox::TQtAboutBox(const ui::TAboutBox& box) {
     name->setFont(font);
     layout->addWidget(name);
     layout->addWidget(
-        new QLabel(QString("Version %1").arg(QString::fromStdString(box.Version)), this));
-    layout->addWidget(new QLabel("A skinned volume control for the desktop.", this));
+        new QLabel(QString::fromStdString(TrArg(Tr("About", "Version %1"), {box.Version})), this));
+    layout->addWidget(new QLabel(
+        QString::fromStdString(Tr("About", "A skinned volume control for the desktop.")), this));
     layout->addWidget(new QLabel(QString::fromStdString(box.WebPage), this));
 
     auto* buttons = new QHBoxLayout();
-    auto addButton = [&](const char* caption, const char* name, std::function<void()> action) {
-        auto* button = new QPushButton(caption, this);
+    auto addButton = [&](const std::string& caption, const char* name,
+                         std::function<void()> action) {
+        auto* button = new QPushButton(QString::fromStdString(caption), this);
         button->setObjectName(name);
         connect(button, &QPushButton::clicked, this, [action] {
             if (action)
@@ -36,10 +39,10 @@ TQtAboutBox::TQtAboutBox(const ui::TAboutBox& box) {
         buttons->addWidget(button);
         return button;
     };
-    addButton("&Web page", "btWebPage", box.OnWebPage);
-    addButton("&Mail", "btMail", box.OnMail);
-    addButton("&Help", "btHelp", box.OnHelp);
-    QPushButton* close = addButton("&Close", "btClose", [this] { accept(); });
+    addButton(Tr("About", "&Web page"), "btWebPage", box.OnWebPage);
+    addButton(Tr("About", "&Mail"), "btMail", box.OnMail);
+    addButton(Tr("About", "&Help"), "btHelp", box.OnHelp);
+    QPushButton* close = addButton(Tr("About", "&Close"), "btClose", [this] { accept(); });
     close->setDefault(true);
     layout->addLayout(buttons);
 }

@@ -75,7 +75,9 @@ std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);
     TPlatformStartGuard guard(DisplayDescription(argc, argv));
-    return std::make_unique<TQtApplication>(argc, argv);
+    auto application = std::make_unique<TQtApplication>(argc, argv);
+    InstallQtTranslations();
+    return application;
 }
 
 TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv) {

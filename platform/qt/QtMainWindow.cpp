@@ -1,6 +1,8 @@
 // The frameless, shaped face widget and the main window interface over it.
 #include "platform/qt/QtMainWindow.h"
 
+#include "platform/Translate.h"
+
 #include <optional>
 
 #include <QApplication>
@@ -97,8 +99,9 @@ bool TFaceWidget::event(QEvent* event) {
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     if (FOwner.FApplication.ShowHint() && !FOwner.FHint.empty())
+        // The indicator shows the hint as it is; the tooltip in the user's language.
         QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
-                           QString::fromStdString(FOwner.FHint), this);
+                           QString::fromStdString(Tr("Hints", FOwner.FHint.c_str())), this);
     else
         QToolTip::hideText();
     return true;

@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QList>
 
+#include "platform/Translate.h"
 #include "platform/qt/QtGuard.h"
 
 namespace {
@@ -50,9 +51,11 @@ struct TPortalKey {
     ui::TVolumeKey Key;
 };
 constexpr TPortalKey PortalKeys[] = {
-    {"raise-volume", "Raise the volume", "XF86AudioRaiseVolume", ui::TVolumeKey::Raise},
-    {"lower-volume", "Lower the volume", "XF86AudioLowerVolume", ui::TVolumeKey::Lower},
-    {"mute", "Mute or unmute", "XF86AudioMute", ui::TVolumeKey::Mute},
+    {"raise-volume", TrNoop("Shortcuts", "Raise the volume"), "XF86AudioRaiseVolume",
+     ui::TVolumeKey::Raise},
+    {"lower-volume", TrNoop("Shortcuts", "Lower the volume"), "XF86AudioLowerVolume",
+     ui::TVolumeKey::Lower},
+    {"mute", TrNoop("Shortcuts", "Mute or unmute"), "XF86AudioMute", ui::TVolumeKey::Mute},
 };
 
 } // namespace
@@ -109,7 +112,8 @@ void TQtPortalKeys::SessionCreated(uint response, const QVariantMap& results) {
     for (const TPortalKey& key : PortalKeys)
         shortcuts.append(
             {QString::fromLatin1(key.Id),
-             {{QStringLiteral("description"), QString::fromUtf8(key.Description)},
+             {{QStringLiteral("description"),
+               QString::fromStdString(Tr("Shortcuts", key.Description))},
               {QStringLiteral("preferred_trigger"), QString::fromLatin1(key.Trigger)}}});
     Request(QStringLiteral("BindShortcuts"),
             {QVariant::fromValue(QDBusObjectPath(FSession)), QVariant::fromValue(shortcuts),

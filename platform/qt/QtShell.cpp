@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <cstdlib>
 
+#include "platform/Translate.h"
 #include "platform/qt/QtAboutBox.h"
 #include "platform/qt/QtApplication.h"
 #include "platform/qt/QtModal.h"
@@ -50,15 +51,16 @@ void TQtApplication::OpenHelp(const std::string& anchor) {
     if (!QFileInfo::exists(page) && QFileInfo::exists(installed))
         page = installed;
     if (!QFileInfo::exists(page)) {
-        MessageBox("Cannot find the help file " + page.toStdString() + ".", FTitle,
-                   ui::MB_ICONWARNING);
+        MessageBox(TrArg(Tr("Messages", "Cannot find the help file %1."), {page.toStdString()}),
+                   FTitle, ui::MB_ICONWARNING);
         return;
     }
     QUrl url = QUrl::fromLocalFile(QFileInfo(page).absoluteFilePath());
     url.setFragment(QString::fromStdString(anchor));
     if (!QDesktopServices::openUrl(url))
-        MessageBox("Cannot open the help file " + page.toStdString() + " in a browser.", FTitle,
-                   ui::MB_ICONWARNING);
+        MessageBox(TrArg(Tr("Messages", "Cannot open the help file %1 in a browser."),
+                         {page.toStdString()}),
+                   FTitle, ui::MB_ICONWARNING);
 }
 
 void TQtApplication::HelpContents() {

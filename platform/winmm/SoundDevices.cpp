@@ -1,5 +1,6 @@
 // Driver selection with the real drivers.
 #include "platform/winmm/SoundDevices.h"
+#include "platform/Translate.h"
 
 #include <chrono>
 #include <thread>
@@ -87,7 +88,7 @@ std::unique_ptr<IMixerDriver> CreateStartingDriver(const std::string& choice,
 }
 
 std::vector<TSoundDeviceChoice> ListSoundDevices(ui::IApplication& application) {
-    std::vector<TSoundDeviceChoice> devices = {{DefaultSoundDevice, "Default"}};
+    std::vector<TSoundDeviceChoice> devices = {{DefaultSoundDevice, Tr("Menu", "Default")}};
     TPulseBackend server(application, "");
     const std::vector<TPulseSinkName> sinks = server.Sinks(ServerAnswerTime);
     const std::vector<std::string> captions = SinkCaptions(sinks);

@@ -16,7 +16,8 @@ for file in bin/kestrelwave share/kestrelwave/kestrelwave.html share/kestrelwave
     share/applications/kestrelwave.desktop share/icons/hicolor/scalable/apps/kestrelwave.svg \
     share/icons/hicolor/16x16/apps/kestrelwave.png share/icons/hicolor/256x256/apps/kestrelwave.png \
     share/man/man1/kestrelwave.1.gz share/metainfo/example.marbleton.Kestrelwave.metainfo.xml \
-    share/doc/kestrelwave/copyright share/doc/kestrelwave/changelog.gz; do
+    share/doc/kestrelwave/copyright share/doc/kestrelwave/changelog.gz \
+    share/kestrelwave/translations/kestrelwave_de.qm share/kestrelwave/translations/kestrelwave_fr.qm; do
     [ -f "$root/usr/$file" ] || fail "nothing installed as usr/$file"
 done
 [ "$(stat -c %s "$root/usr/share/kestrelwave/schemes/classic.kcs")" -eq 292 ] ||
@@ -27,6 +28,11 @@ desktop-file-validate "$root/usr/share/applications/kestrelwave.desktop" ||
 appstreamcli validate --no-net "$root/usr/share/metainfo/example.marbleton.Kestrelwave.metainfo.xml" \
     >"$work/appstream.log" 2>&1 || fail "the metadata does not validate: $(cat "$work/appstream.log")"
 man -l "$root/usr/share/man/man1/kestrelwave.1.gz" >/dev/null 2>&1 || fail "the man page does not read"
+check
+
+# The installed program finds its translations.
+LANG=de_DE.UTF-8 "$root/usr/bin/kestrelwave" --help | head -n 1 | grep -qx 'Aufruf: kestrelwave \[OPTION\]...' ||
+    fail "installed, under German the help begins: $(LANG=de_DE.UTF-8 "$root/usr/bin/kestrelwave" --help | head -n 1)"
 check
 
 # The installed program's own words: one line and 1 without a display or with one it cannot
@@ -91,7 +97,7 @@ grep -q libqt6widgets6 <<<"$depends" && grep -q libasound2 <<<"$depends" &&
 dpkg-deb -x "$deb" "$work/unpacked"
 readelf -S "$work/unpacked/usr/bin/kestrelwave" | grep -q debug_info &&
     fail "the packaged program carries its debugging information"
-[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, pavucontrol | pavucontrol-qt" ] ||
+[ "$(dpkg-deb -f "$deb" Recommends)" = "qt6-wayland, pavucontrol | pavucontrol-qt, qt6-translations-l10n" ] ||
     fail "the package recommends: $(dpkg-deb -f "$deb" Recommends)"
 check
 # Errors and warnings fail; what lintian only notes is left: the help page sits beside the

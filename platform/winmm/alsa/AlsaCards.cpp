@@ -1,5 +1,6 @@
 // Listing the ALSA cards through the simple mixer of each.
 #include "platform/winmm/alsa/AlsaCards.h"
+#include "platform/Translate.h"
 
 #include <alsa/asoundlib.h>
 #include <cstdlib>
@@ -27,7 +28,7 @@ bool HasPlaybackVolume(const std::string& device) {
 
 std::vector<TSoundDeviceChoice> AlsaCards() {
     SystemAlsaApi(); // which keeps libasound's own messages off the terminal
-    std::vector<TSoundDeviceChoice> cards = {{"alsa:default", "ALSA default"}};
+    std::vector<TSoundDeviceChoice> cards = {{"alsa:default", Tr("Menu", "ALSA default")}};
     for (int card = -1; snd_card_next(&card) == 0 && card >= 0;) {
         const std::string device = "hw:" + std::to_string(card);
         if (!HasPlaybackVolume(device))
