@@ -14,7 +14,6 @@ start_window_manager
 start_sound_server
 pactl set-sink-volume null 50%
 
-accessible() { /usr/bin/python3 "$(dirname "$0")/accessible.py" "$@"; }
 tree() { accessible tree Kestrelwave >"$work/tree" || fail "no tree: $(cat "$work/tree")"; }
 has() { grep -qx " *$1" "$work/tree"; }
 shows() { tree && has "$1"; }
@@ -39,6 +38,13 @@ accessible set Kestrelwave Balance 100
 wait_for shows "slider 'Balance' value=100 min=-100 max=100" || fail "the balance reads: $(grep Balance "$work/tree")"
 pactl get-sink-volume null | grep -q "front-left: 0 /" || fail "all right leaves the left at $(pactl get-sink-volume null)"
 accessible set Kestrelwave Balance 0
+check
+# A change from outside is announced to the screen reader.
+start_helper watch /usr/bin/python3 "$(dirname "$0")/accessible.py" watch Kestrelwave Volume
+wait_for grep -q ready "$work/watch.log" || fail "the listener did not start: $(cat "$work/watch.log")"
+pactl set-sink-volume null 60%
+wait_for grep -q "accessible-value slider 'Volume' value=60" "$work/watch.log" ||
+    fail "no announcement of the new volume: $(cat "$work/watch.log")"
 check
 accessible press Kestrelwave Mute
 wait_for sink_muted null yes || fail "pressing Mute did not mute the sink"

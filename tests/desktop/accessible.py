@@ -4,6 +4,8 @@
 #                                     ROLE 'NAME' [value=V min=A max=B] [checked]
 #   accessible.py set TITLE NAME V    sets the value of the control named NAME
 #   accessible.py press TITLE NAME    runs the first action of the control named NAME
+#   accessible.py watch TITLE NAME    prints "ready", then waits up to ten seconds for a change
+#                                     of NAME's value or check to be announced and prints it
 # The window is waited for up to ten seconds.
 import sys
 import time
@@ -55,3 +57,18 @@ elif command == "set":
     named(title, sys.argv[3]).queryValue().currentValue = float(sys.argv[4])
 elif command == "press":
     named(title, sys.argv[3]).queryAction().doAction(0)
+elif command == "watch":
+    name = sys.argv[3]
+    named(title, name)
+
+    def announced(event):
+        if event.source is not None and event.source.name == name:
+            print(event.type, line(event.source), flush=True)
+            pyatspi.Registry.stop()
+
+    pyatspi.Registry.registerEventListener(announced, "object:property-change:accessible-value",
+                                           "object:state-changed:checked")
+    from gi.repository import GLib
+    GLib.timeout_add(10000, lambda: pyatspi.Registry.stop())
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()

@@ -179,6 +179,9 @@ start_accessibility_bus() {
     export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
+# The applet as a screen reader sees it: accessible.py's tree, set, press and watch.
+accessible() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/accessible.py" "$@"; }
+
 # Presses the button of a caption in the window of a title, as a person would.
 press() {
     /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/press_button.py" "$1" "$2" ||

@@ -11,7 +11,6 @@ start_private_bus
 start_accessibility_bus
 start_window_manager
 
-accessible() { /usr/bin/python3 "$(dirname "$0")/accessible.py" "$@"; }
 # LANG, the dialog's title, then lines the menu and the dialog must have, one per argument.
 speaks() {
     local lang=$1 title=$2 usage=$3 menu=$4
