@@ -2,7 +2,7 @@
 # The keyboard's volume keys on a bare X desktop with a private sound server: raise, lower and
 # mute reach the sink whatever has the focus, with NumLock on too. With the face hidden in the
 # tray each change shows a notification (through dunst on a private session bus) that replaces
-# the one before it. A key another program holds is left to it and named once.
+# the one before it; without the daemon nothing is shown or said. A key another program holds is left to it and named once.
 set -euo pipefail
 
 applet=$1
@@ -76,9 +76,16 @@ grep -A40 'member=Notify' "$work/monitor.log" | grep -A1 'string "value"' | grep
     fail "no value hint"
 check
 
+# Without a notification daemon the keys still work, and nothing is said.
+stop_helper dunst
+before=$(level)
+xdotool key XF86AudioRaiseVolume
+wait_for level_above "$before" || fail "without a daemon the raise key did nothing"
+sleep 0.5
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
 [ ! -s "$work/applet.log" ] || fail "the applet said: $(cat "$work/applet.log")"
+check
 
 # Another program holds the mute key: the applet leaves it, says so once, and keeps the others.
 start_helper holder /usr/bin/python3 "$(dirname "$0")/hold_key.py" XF86AudioMute
