@@ -28,7 +28,7 @@ wait_for mapped "$first_window" || fail "the running applet did not show its win
 kill -0 "$first_pid" || fail "the running applet ended"
 check
 
-"$applet" --mixer=sim:full --registry "$work/other.reg" 2>>"$work/applet.log" &
+"$applet" --mixer=sim:full --registry "$work/other.reg" 2>>"$work/other.log" &
 other_pid=$!
 pids+=("$other_pid")
 two_windows() { [ "$(xdotool search --onlyvisible --name '^Kestrelwave$' | wc -l)" -ge 2 ]; }
@@ -39,6 +39,11 @@ check
 kill -TERM "$first_pid" "$other_pid"
 wait "$first_pid" || fail "the first applet did not end cleanly"
 wait "$other_pid" || fail "the other applet did not end cleanly"
+# The first holds the volume keys: the other says so once for each, and nothing else.
+[ "$(grep -c '^kestrelwave: the key XF86Audio[A-Za-z]* is taken by another program; it is left to it$' \
+    "$work/other.log")" -eq 3 ] && [ "$(wc -l <"$work/other.log")" -eq 3 ] ||
+    fail "the other applet said: $(cat "$work/other.log")"
+check
 
 # Without a runtime folder the socket is in a folder of the user's own under /tmp, and the guard
 # needs no network library.
