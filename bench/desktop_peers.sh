@@ -16,12 +16,8 @@ baseline=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/desktop/common.sh"
 start_x_server
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
-    >"$work/trayer.log" 2>&1 &
-pids+=($!)
-wait_for xdotool search --onlyvisible --class trayer || fail "trayer did not start"
+start_window_manager
+start_x_tray
 start_sound_server
 
 results=$work/results.jsonl

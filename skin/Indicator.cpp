@@ -167,10 +167,14 @@ void TfmMain::ShowKnobs(bool erase, bool save, bool draw) {
 void TfmMain::ShowMuted() {
     if (!Has(mcMasterMute))
         return;
-    ShowKnobs(true, false, false);
-    DrawDial();
+    // The dial and the tone bars change only with the mute look; drawn in it already, they
+    // are left as they are, knobs and all.
+    if (FMuted != DrawnMuted) {
+        ShowKnobs(true, false, false);
+        DrawDial();
+        ShowKnobs(false, true, true);
+    }
     ShowMuteTrayIcon();
-    ShowKnobs(false, true, true);
     if (FMuted)
         DrawIndicatorText("Muted");
     else

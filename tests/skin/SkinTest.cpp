@@ -52,6 +52,31 @@ TEST_F(Skin, StartingWhileMutedShowsTheDimmedDialBarsAndTrayIcon) {
     EXPECT_EQ(Part(form.imBuffer, SkinRects[rcIndicator]), IndicatorShowing(form, "Kestrelwave"));
 }
 
+// Changes from outside redraw only what they change; whatever came, with the mute look going
+// and coming among them, the face is the one a whole new drawing of the same state makes.
+TEST_F(Skin, OutsideChangesLeaveTheFaceAsAWholeDrawingOfTheirStateWouldBe) {
+    for (const bool endMuted : {true, false}) {
+        Form.reset();
+        UseCard("full");
+        TfmMain& form = Start();
+        FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {20000, 40000});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_TREBLE, {60000, 60000});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_MUTE, {1});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {30000, 30000});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_MUTE, {0});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_BASS, {1000, 1000});
+        if (endMuted)
+            FromOutside(MIXERCONTROL_CONTROLTYPE_MUTE, {1});
+        FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {50000, 10000});
+        gdi::TBitmap24 shown = Window().Screen();
+        form.RefreshDisplay();
+        // The indicator keeps the last readout; the new drawing shows the product name there.
+        gdi::CopyRect(shown, SkinRects[rcIndicator].Left, SkinRects[rcIndicator].Top,
+                      Window().Screen(), SkinRects[rcIndicator]);
+        EXPECT_EQ(shown, Window().Screen()) << (endMuted ? "muted" : "sound on");
+    }
+}
+
 TEST_F(Skin, ASliderKnobMovedToBothEndsAndBackLeavesNoTrace) {
     TfmMain& form = Start();
     const gdi::TBitmap24 withKnob = form.imBuffer;
