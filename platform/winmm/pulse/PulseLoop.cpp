@@ -119,8 +119,6 @@ void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callb
 }
 
 void TPulseLoop::WatchIo(TIo& io) {
-    // A watch that is no longer wanted may be the one whose handler runs now: that one goes at
-    // the next turn, and until then its events are not passed on.
     TIo* target = &io;
     // A watch that is no longer wanted may be the one whose handler runs now: it goes at the
     // next turn, and until then its events are not passed on.
