@@ -1,5 +1,6 @@
 // The autostart entry: a desktop entry in the user's autostart folder that starts the program.
 #include "app/Autostart.h"
+#include "platform/Translate.h"
 
 #include <cerrno>
 #include <cstring>
@@ -22,16 +23,17 @@ bool AutostartEnabled() {
 
 std::string DesktopExecQuoted(const std::string& path) {
     const auto refuse = [&](const std::string& why) {
-        throw Exception("Cannot start " + path + " with the desktop: its path " + why +
-                        ", which a desktop entry cannot hold");
+        throw Exception(TrArg(why, {path}));
     };
     if (!IsUtf8(path))
-        refuse("is not UTF-8");
+        refuse(Tr("Messages", "Cannot start %1 with the desktop: its path is not UTF-8, which a "
+                              "desktop entry cannot hold"));
     std::string quoted = "\"";
     for (const char c : path) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && c != '\n' && c != '\t' && c != '\r') || byte == 0x7f)
-            refuse("has a control character");
+            refuse(Tr("Messages", "Cannot start %1 with the desktop: its path has a control "
+                                  "character, which a desktop entry cannot hold"));
         // Inside the quotes of Exec these four take a backslash; then every value of the file
         // spells its backslashes, line breaks and tabs as escapes.
         const std::string argument =
@@ -64,7 +66,8 @@ void SetAutostart(bool enabled, const std::string& program) {
     std::error_code error;
     if (!enabled) {
         if (!std::filesystem::remove(entry, error) && error)
-            throw Exception("Cannot remove " + entry.string() + ": " + error.message());
+            throw Exception(
+                TrArg(Tr("Messages", "Cannot remove %1: %2"), {entry.string(), error.message()}));
         return;
     }
     // A path the entry cannot hold is refused before anything is written.
@@ -76,5 +79,6 @@ void SetAutostart(bool enabled, const std::string& program) {
          << "Exec=" << exec << "\nIcon=kestrelwave\nTerminal=false\n";
     file.close();
     if (!file)
-        throw Exception("Cannot write " + entry.string() + ": " + std::strerror(errno));
+        throw Exception(
+            TrArg(Tr("Messages", "Cannot write %1: %2"), {entry.string(), std::strerror(errno)}));
 }

@@ -3,6 +3,7 @@
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
+#include "platform/Translate.h"
 #include "skin/SkinRects.h"
 
 namespace {
@@ -56,7 +57,8 @@ void TfmMain::FormCreate() {
     TrayIcon->Show();
 
     if (waveOutGetNumDevs() < 1) {
-        Application.MessageBox("Sound card not found", Application.Title(), ui::MB_OK);
+        Application.MessageBox(Tr("Messages", "Sound card not found"), Application.Title(),
+                               ui::MB_OK);
         Application.Terminate();
         FNoSoundCard = true;
         tmStartUp->SetEnabled(FStartMinimized);
@@ -170,7 +172,7 @@ void TfmMain::tmStartUpTimer() {
     // window hides, and shows itself again when none has come within the wait.
     const bool trayPresent = TrayIcon->Available();
     FWindow->Hide();
-    miMinimize.Caption = "Restore";
+    miMinimize.Caption = Tr("Menu", "Restore");
     FStartMinimized = true;
     if (!trayPresent)
         tmTrayWait->SetEnabled(true);
@@ -181,7 +183,7 @@ void TfmMain::tmTrayWaitTimer() {
     if (TrayIcon->Available() || FWindow->Visible())
         return;
     FWindow->Show();
-    miMinimize.Caption = "Minimize";
+    miMinimize.Caption = Tr("Menu", "Minimize");
 }
 
 void TfmMain::FormCloseQuery(bool& canClose) {

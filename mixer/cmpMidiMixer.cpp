@@ -1,5 +1,6 @@
 // The mixer component: opening and discovery, transfers between cache and device, notifications.
 #include "mixer/cmpMidiMixer.h"
+#include "platform/Translate.h"
 
 #include <cstring>
 #include <utility>
@@ -106,7 +107,8 @@ void TMidiMixer::OpenMixer() {
                 FDestinationLine.dwComponentType == MIXERLINE_COMPONENTTYPE_DST_SPEAKERS;
         }
         if (!speakersFound)
-            throw Exception("Can't find audio output mixer line for " + ProductName());
+            throw Exception(
+                TrArg(Tr("Errors", "Can't find audio output mixer line for %1"), {ProductName()}));
 
         FFound[mcMasterVolume] =
             FindControl(FDestinationLine, MIXERCONTROL_CONTROLTYPE_VOLUME, mcMasterVolume);
@@ -128,7 +130,8 @@ void TMidiMixer::OpenMixer() {
                 FSourceLine.dwComponentType == MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER;
         }
         if (!synthesizerFound)
-            throw Exception("Can't find MIDI output source line for " + ProductName());
+            throw Exception(
+                TrArg(Tr("Errors", "Can't find MIDI output source line for %1"), {ProductName()}));
 
         FFound[mcMidiVolume] =
             FindControl(FSourceLine, MIXERCONTROL_CONTROLTYPE_VOLUME, mcMidiVolume);

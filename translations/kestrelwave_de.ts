@@ -142,6 +142,14 @@
         <source>Multimedia Unknown Error %1 - %2 in %3</source>
         <translation>Unbekannter Multimedia-Fehler %1 – %2 in %3</translation>
     </message>
+    <message>
+        <source>Can&apos;t find audio output mixer line for %1</source>
+        <translation>Für %1 gibt es keine Mixer-Leitung der Audioausgabe</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find MIDI output source line for %1</source>
+        <translation>Für %1 gibt es keine Quellleitung der MIDI-Ausgabe</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -293,6 +301,22 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
     <message>
         <source>Cannot open the help file %1 in a browser.</source>
         <translation>Die Hilfedatei %1 lässt sich in keinem Browser öffnen.</translation>
+    </message>
+    <message>
+        <source>Cannot start %1 with the desktop: its path is not UTF-8, which a desktop entry cannot hold</source>
+        <translation>%1 lässt sich nicht mit dem Desktop starten: Der Pfad ist kein UTF-8, und das kann ein Desktop-Eintrag nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Cannot start %1 with the desktop: its path has a control character, which a desktop entry cannot hold</source>
+        <translation>%1 lässt sich nicht mit dem Desktop starten: Der Pfad enthält ein Steuerzeichen, und das kann ein Desktop-Eintrag nicht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>%1 lässt sich nicht entfernen: %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 lässt sich nicht schreiben: %2</translation>
     </message>
 </context>
 <context>

@@ -142,6 +142,14 @@
         <source>Multimedia Unknown Error %1 - %2 in %3</source>
         <translation>Erreur multimédia inconnue %1 – %2 dans %3</translation>
     </message>
+    <message>
+        <source>Can&apos;t find audio output mixer line for %1</source>
+        <translation>Aucune ligne de mixage de sortie audio pour %1</translation>
+    </message>
+    <message>
+        <source>Can&apos;t find MIDI output source line for %1</source>
+        <translation>Aucune ligne source de sortie MIDI pour %1</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -294,6 +302,22 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
     <message>
         <source>Cannot open the help file %1 in a browser.</source>
         <translation>Impossible d’ouvrir le fichier d’aide %1 dans un navigateur.</translation>
+    </message>
+    <message>
+        <source>Cannot start %1 with the desktop: its path is not UTF-8, which a desktop entry cannot hold</source>
+        <translation>Impossible de démarrer %1 avec le bureau : son chemin n’est pas en UTF-8, ce qu’une entrée de bureau ne peut pas contenir</translation>
+    </message>
+    <message>
+        <source>Cannot start %1 with the desktop: its path has a control character, which a desktop entry cannot hold</source>
+        <translation>Impossible de démarrer %1 avec le bureau : son chemin contient un caractère de contrôle, ce qu’une entrée de bureau ne peut pas contenir</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>Impossible de supprimer %1 : %2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>Impossible d’écrire %1 : %2</translation>
     </message>
 </context>
 <context>

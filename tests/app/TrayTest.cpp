@@ -1,5 +1,6 @@
 // The tray icon's clicks, the window states, the external mixer program with its messages, the
 // help key and the about box.
+#include "platform/Translate.h"
 #include "skin/SkinRects.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/SkinPictures.h"
@@ -360,6 +361,37 @@ TEST_F(Tray, AClickDecisionPendingAtExitFindsNoMixer) {
     Application.Advance(500);
     EXPECT_TRUE(Application.ErrorBoxes.empty());
     Form.reset();
+}
+
+} // namespace
+
+namespace {
+
+// Every text through a translator that marks it, as another language changes it.
+struct TMarkingTranslator {
+    TMarkingTranslator() {
+        SetTranslator([](const char*, const char* text) { return "<" + std::string(text) + ">"; });
+    }
+    ~TMarkingTranslator() { SetTranslator(nullptr); }
+};
+
+// The menu's Minimize and Restore are one item whose caption says which it is: in another
+// language too, after a start hidden as after a minimize.
+TEST_F(Tray, MinimizeAndRestoreTakeTurnsInAnotherLanguage) {
+    const TMarkingTranslator translated;
+    for (const bool startHidden : {false, true}) {
+        Form.reset();
+        SetProgramValue("FStartMinimized", reg::TRegValue::Dword(startHidden ? 1 : 0));
+        TfmMain& form = Start();
+        Application.Advance(100);
+        if (!startHidden)
+            ui::TPopupMenu::Choose(form.miMinimize);
+        EXPECT_FALSE(Window().Visible());
+        EXPECT_EQ(form.miMinimize.Caption, "<Restore>");
+        ui::TPopupMenu::Choose(form.miMinimize);
+        EXPECT_TRUE(Window().Visible()) << (startHidden ? "started hidden" : "minimized");
+        EXPECT_EQ(form.miMinimize.Caption, "<Minimize>");
+    }
 }
 
 } // namespace
