@@ -5,6 +5,7 @@
 #include "app/unMain.h"
 #include "input/HitRegions.h"
 #include "model/VolumeMapping.h"
+#include "platform/Translate.h"
 #include "skin/Indicator.h"
 #include "skin/SkinRects.h"
 
@@ -19,7 +20,7 @@ void TfmMain::DescribeForAccessibility() {
     using ui::TAccessibleRole;
     std::vector<ui::TAccessiblePart> parts;
     if (Has(mcMasterVolume) && RangesSet) {
-        ui::TAccessiblePart volume{"Volume", TAccessibleRole::Slider, Pad, 0, 100};
+        ui::TAccessiblePart volume{Tr("Face", "Volume"), TAccessibleRole::Slider, Pad, 0, 100};
         volume.Value = [this] {
             return static_cast<int>(VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
                                                   Mixer->GetControlValue(mcMasterVolume, 1),
@@ -29,7 +30,7 @@ void TfmMain::DescribeForAccessibility() {
             SetVolumePercent(percent);
         };
         parts.push_back(std::move(volume));
-        ui::TAccessiblePart balance{"Balance", TAccessibleRole::Slider, Pad, -100, 100};
+        ui::TAccessiblePart balance{Tr("Face", "Balance"), TAccessibleRole::Slider, Pad, -100, 100};
         balance.Value = [this] {
             return Balance();
         };
@@ -44,13 +45,14 @@ void TfmMain::DescribeForAccessibility() {
         TSkinRect Track;
         const std::uint16_t &Min, &Max;
     };
-    for (const TTone& tone : {TTone{"Treble", mcTreble, rcTreble, TrebleMin, TrebleMax},
-                              TTone{"Bass", mcBass, rcBass, BassMin, BassMax}}) {
+    for (const TTone& tone :
+         {TTone{TrNoop("Face", "Treble"), mcTreble, rcTreble, TrebleMin, TrebleMax},
+          TTone{TrNoop("Face", "Bass"), mcBass, rcBass, BassMin, BassMax}}) {
         if (!Has(tone.Control) || !RangesSet)
             continue;
-        ui::TAccessiblePart slider{tone.Name, TAccessibleRole::Slider, SkinRects[tone.Track],
-                                   ToneDecibels(tone.Min, tone.Min, tone.Max),
-                                   ToneDecibels(tone.Max, tone.Min, tone.Max)};
+        ui::TAccessiblePart slider{
+            Tr("Face", tone.Name), TAccessibleRole::Slider, SkinRects[tone.Track],
+            ToneDecibels(tone.Min, tone.Min, tone.Max), ToneDecibels(tone.Max, tone.Min, tone.Max)};
         slider.Value = [this, control = tone.Control, &min = tone.Min, &max = tone.Max] {
             return static_cast<int>(ToneDecibels(Mixer->GetControlValue(control, 0), min, max));
         };
@@ -60,7 +62,7 @@ void TfmMain::DescribeForAccessibility() {
         parts.push_back(std::move(slider));
     }
     if (Has(mcMasterMute)) {
-        ui::TAccessiblePart mute{"Mute", TAccessibleRole::ToggleButton, MuteSquare};
+        ui::TAccessiblePart mute{Tr("Face", "Mute"), TAccessibleRole::ToggleButton, MuteSquare};
         mute.Press = [this] {
             ToggleMute();
         };
@@ -69,12 +71,14 @@ void TfmMain::DescribeForAccessibility() {
         };
         parts.push_back(std::move(mute));
     }
-    ui::TAccessiblePart normalize{"Normalize", TAccessibleRole::Button, NormalizeSquare};
+    ui::TAccessiblePart normalize{Tr("Face", "Normalize"), TAccessibleRole::Button,
+                                  NormalizeSquare};
     normalize.Press = [this] {
         Normalize();
     };
     parts.push_back(std::move(normalize));
-    ui::TAccessiblePart store{"Store", TAccessibleRole::ToggleButton, SkinRects[rcStore]};
+    ui::TAccessiblePart store{Tr("Face", "Store"), TAccessibleRole::ToggleButton,
+                              SkinRects[rcStore]};
     store.Press = [this] {
         ToggleStoreMode();
         FWindow->Repaint();
