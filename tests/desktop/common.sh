@@ -96,8 +96,28 @@ watcher_property() {
 }
 host_registered() { watcher_property IsStatusNotifierHostRegistered | grep -q true; }
 
+# With "without-activation" the bus starts no service by itself: the tests' own helpers are
+# then the only ones, as a desktop without them would be.
 start_private_bus() {
-    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+    local config=(--session)
+    if [ "${1:-}" = without-activation ]; then
+        cat >"$work/bus.conf" <<'CONF'
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+        config=(--config-file="$work/bus.conf")
+    fi
+    DBUS_SESSION_BUS_ADDRESS=$(dbus-daemon "${config[@]}" --fork --print-address=1 --print-pid=3 \
         3>"$work/bus.pid")
     export DBUS_SESSION_BUS_ADDRESS
     pids+=("$(cat "$work/bus.pid")")

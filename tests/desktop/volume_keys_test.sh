@@ -8,13 +8,16 @@ set -euo pipefail
 applet=$1
 source "$(dirname "$0")/common.sh"
 start_x_server
-start_private_bus
+# A bus that starts no daemon by itself, so that the dunst below is the only one.
+start_private_bus without-activation
 start_sound_server
 start_x_tray
 start_helper dunst dunst
-wait_for gdbus call --session --dest org.freedesktop.Notifications \
-    --object-path /org/freedesktop/Notifications \
-    --method org.freedesktop.Notifications.GetServerInformation || fail "dunst did not start"
+dunst_running() {
+    gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+        --method org.freedesktop.DBus.NameHasOwner org.freedesktop.Notifications | grep -q true
+}
+await_helper dunst dunst_running
 start_helper monitor dbus-monitor --session \
     "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"
 pactl set-sink-volume null 50%
