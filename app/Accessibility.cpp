@@ -22,9 +22,7 @@ void TfmMain::DescribeForAccessibility() {
     if (Has(mcMasterVolume) && RangesSet) {
         ui::TAccessiblePart volume{Tr("Face", "Volume"), TAccessibleRole::Slider, Pad, 0, 100};
         volume.Value = [this] {
-            return static_cast<int>(VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
-                                                  Mixer->GetControlValue(mcMasterVolume, 1),
-                                                  VolumeMin, VolumeMax));
+            return static_cast<int>(VolumeLevel());
         };
         volume.SetValue = [this](int percent) {
             SetVolumePercent(percent);
@@ -110,12 +108,8 @@ void TfmMain::DescribeForAccessibility() {
 }
 
 int TfmMain::Balance() const {
-    const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
-    const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
-    const std::int32_t louder = std::max(left, right);
     // At silence the balance is the one remembered for coming back.
-    const TShares shares =
-        louder > 0 ? TShares{double(left) / louder, double(right) / louder} : FWheelShares;
+    const TShares shares = ChannelShares();
     return RoundHalfEven((shares.Right - shares.Left) * 100);
 }
 

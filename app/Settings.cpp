@@ -31,14 +31,18 @@ void TfmMain::WriteColor(const std::string& name, std::int32_t value) {
     });
 }
 
+void TfmMain::WriteOption(int kind, bool value) {
+    reg::TRegistry registry(Registry);
+    OpenMachineKey(registry, layout::ProgramKey);
+    registry.WriteBool(layout::Option(kind).Name, value);
+    registry.CloseKey();
+}
+
 void TfmMain::SetDoubleClickMute(bool value) {
     if (value == FDoubleClickMute)
         return;
     FDoubleClickMute = value;
-    reg::TRegistry registry(Registry);
-    OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool(layout::Option(okDoubleClickMute).Name, value);
-    registry.CloseKey();
+    WriteOption(okDoubleClickMute, value);
 }
 
 bool TfmMain::GetShowTooltips() const {
@@ -49,10 +53,7 @@ void TfmMain::SetShowTooltips(bool value) {
     if (value == GetShowTooltips())
         return;
     Application.SetShowHint(value);
-    reg::TRegistry registry(Registry);
-    OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool(layout::Option(okShowTooltips).Name, value);
-    registry.CloseKey();
+    WriteOption(okShowTooltips, value);
 }
 
 void TfmMain::SetAlwaysOnTop(bool value) {
@@ -64,10 +65,7 @@ void TfmMain::SetAlwaysOnTop(bool value) {
     FWindow->SetStayOnTop(value);
     ApplyWindowShape();
     FWindow->Repaint();
-    reg::TRegistry registry(Registry);
-    OpenMachineKey(registry, layout::ProgramKey);
-    registry.WriteBool(layout::Option(okAlwaysOnTop).Name, value);
-    registry.CloseKey();
+    WriteOption(okAlwaysOnTop, value);
 }
 
 void TfmMain::SetTrayIconOriginal(std::int32_t value) {

@@ -2,7 +2,6 @@
 // switch them or end the program.
 #include "app/unMain.h"
 #include "platform/Translate.h"
-#include "skin/Indicator.h"
 
 namespace {
 
@@ -14,14 +13,7 @@ int IconIndex(const gdi::TImageList& list, std::int32_t number) {
 } // namespace
 
 void TfmMain::ShowTrayState() {
-    std::string state = Tr("Tray", "Muted");
-    if (!FMuted)
-        state = Has(mcMasterVolume)
-                    ? TrArg(Tr("Tray", "Volume %1 %"),
-                            {std::to_string(VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
-                                                          Mixer->GetControlValue(mcMasterVolume, 1),
-                                                          VolumeMin, VolumeMax))})
-                    : "";
+    const std::string state = FMuted || Has(mcMasterVolume) ? LevelText() : "";
     if (state == FTrayState || !TrayIcon)
         return;
     FTrayState = state;

@@ -50,6 +50,8 @@ public:
     void LoadPresetNames();
     gdi::TColor ReadColor(const std::string& name, gdi::TColor defaultValue);
     void WriteColor(const std::string& name, std::int32_t value);
+    // Stores the Boolean option of a kind of the options dialog under its name.
+    void WriteOption(int kind, bool value);
     void SetDoubleClickMute(bool value);
     bool GetShowTooltips() const;
     void SetShowTooltips(bool value);
@@ -87,6 +89,15 @@ public:
     // The louder channel set, the other at its share of it; the knob and readout follow.
     void SetLouderChannel(std::int32_t louder);
     void RememberBalance();
+    // The channels' shares of the louder one; at silence the ones remembered.
+    struct TShares {
+        double Left = 1, Right = 1;
+    };
+    TShares ChannelShares() const;
+    // The volume as the readout gives it, and as the tray and notifications say it: "Volume 65 %"
+    // or "Muted".
+    std::int32_t VolumeLevel() const;
+    std::string LevelText() const;
     void TrayIconMiddleClick();
     // The desktop's volume keys: raise and lower as a wheel notch, mute as the mute button.
     void VolumeKeyPress(ui::TVolumeKey key);
@@ -254,9 +265,7 @@ public:
     // Whether activation succeeded and set the ranges; no control is written before.
     bool RangesSet = false;
     // The channels' shares of the louder one, as last seen above silence; the wheel keeps them.
-    struct TShares {
-        double Left = 1, Right = 1;
-    } FWheelShares;
+    TShares FWheelShares;
     bool FMuted = false;
     // The mute state the dial and tone bars were last drawn in.
     bool DrawnMuted = false;

@@ -2,6 +2,8 @@
 // back, mute, normalize, and the reaction to the mixer's change notifications.
 #include "app/unMain.h"
 #include "model/VolumeMapping.h"
+#include "platform/Translate.h"
+#include "skin/Indicator.h"
 #include "skin/SkinRects.h"
 
 #include <algorithm>
@@ -90,14 +92,27 @@ void TfmMain::Normalize() {
                                                VolumeMax));
 }
 
-void TfmMain::RememberBalance() {
-    // The ratio of the channels, kept while the volume is above silence, so that turning down
-    // to nothing and back up again finds the balance it had.
+TfmMain::TShares TfmMain::ChannelShares() const {
     const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
     const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
     const std::int32_t louder = std::max(left, right);
-    if (louder > 0)
-        FWheelShares = {double(left) / louder, double(right) / louder};
+    return louder > 0 ? TShares{double(left) / louder, double(right) / louder} : FWheelShares;
+}
+
+void TfmMain::RememberBalance() {
+    // The ratio of the channels, kept while the volume is above silence, so that turning down
+    // to nothing and back up again finds the balance it had.
+    FWheelShares = ChannelShares();
+}
+
+std::int32_t TfmMain::VolumeLevel() const {
+    return VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
+                         Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin, VolumeMax);
+}
+
+std::string TfmMain::LevelText() const {
+    return FMuted ? Tr("Tray", "Muted")
+                  : TrArg(Tr("Tray", "Volume %1 %"), {std::to_string(VolumeLevel())});
 }
 
 void TfmMain::WheelVolume(int notches) {
