@@ -141,8 +141,11 @@ void TPulseLoop::WatchIo(TIo& io) {
 void TPulseLoop::DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events) {
     ui::IFdWatch* const outer = FRunning;
     FRunning = watch;
+    ++FHandlers;
     Dispatch(io, events);
+    --FHandlers;
     FRunning = outer;
+    EndHandler();
 }
 
 void TPulseLoop::Dispatch(TIo& io, pa_io_event_flags_t events) {
@@ -160,7 +163,13 @@ pa_time_event* TPulseLoop::TimeNew(pa_mainloop_api* api, const struct timeval* t
     TTime& time = *loop.FTimes.back();
     time.Timer = loop.FApplication.CreateTimer();
     time.Timer->OnTimer = [&loop, &time] {
+        TTime* const outer = loop.FFiring;
+        loop.FFiring = &time;
+        ++loop.FHandlers;
         loop.Fire(time);
+        --loop.FHandlers;
+        loop.EndHandler();
+        loop.FFiring = outer;
     };
     if (tv) {
         time.When = *tv;
@@ -251,6 +260,10 @@ void TPulseLoop::Retire(std::unique_ptr<ui::IFdWatch>& watch) {
 }
 
 void TPulseLoop::PostDeferred() {
+    if (FHandlers > 0) {
+        FTurnWanted = true;
+        return;
+    }
     if (FTurnPosted)
         return;
     if (!FTurn)
@@ -263,6 +276,19 @@ void TPulseLoop::PostDeferred() {
         });
     FTurnPosted = true;
     FTurn->Post(0, 0, 0);
+}
+
+void TPulseLoop::EndHandler() {
+    // What a handler asked for (most often a request to send) runs as it returns, as libpulse's
+    // own loop runs it before it waits again, instead of waking the loop once more for it.
+    if (FHandlers > 0 || !FTurnWanted)
+        return;
+    FTurnWanted = false;
+    RunDeferred();
+    Collect();
+    // The watch or timer whose handler runs now, if it was let go, goes at the next turn.
+    if (!FRetired.empty() || (FFiring && FFiring->Dead))
+        PostDeferred();
 }
 
 void TPulseLoop::RunDeferred() {
@@ -333,7 +359,7 @@ void TPulseLoop::Collect() {
     if (FDepth > 0)
         return;
     FIos.remove_if([](const auto& io) { return io->Dead; });
-    FTimes.remove_if([](const auto& time) { return time->Dead; });
+    FTimes.remove_if([this](const auto& time) { return time->Dead && time.get() != FFiring; });
     FDefers.remove_if([](const auto& defer) { return defer->Dead; });
 }
 

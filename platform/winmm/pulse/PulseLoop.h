@@ -55,6 +55,8 @@ private:
     void DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events);
     void Fire(TTime& time);
     void RunDeferred();
+    // Runs what the handlers asked for once the outermost returns.
+    void EndHandler();
     void PostDeferred();
     bool DeferredPending() const;
     void Retire(std::unique_ptr<ui::IFdWatch>& watch);
@@ -70,8 +72,11 @@ private:
     std::list<std::unique_ptr<TDefer>> FDefers;
     std::unique_ptr<ui::IMessageWindow> FTurn; // runs the deferred calls at the next turn
     bool FTurnPosted = false;
+    bool FTurnWanted = false;                            // asked for while a handler runs
+    int FHandlers = 0;                                   // watch and timer handlers running now
     std::vector<std::unique_ptr<ui::IFdWatch>> FRetired; // watches to let go at the next turn
     ui::IFdWatch* FRunning = nullptr;                    // the watch whose handler runs now
+    TTime* FFiring = nullptr;                            // the timer whose handler runs now
     int FDepth = 0;
 };
 

@@ -1,0 +1,106 @@
+// The sound server client's loop on the application's own: what a watch's or a timer's handler
+// asks to run later, and an event that frees itself from its own handler, as libpulse does
+// with the time limit of each request once its answer came.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "platform/winmm/pulse/PulseLoop.h"
+#include "tests/support/HeadlessUi.h"
+
+namespace {
+
+using winmm::TPulseLoop;
+
+struct TRecord {
+    pa_mainloop_api* Api = nullptr;
+    pa_defer_event* Defer = nullptr;
+    int DeferRuns = 0;
+    int TimerRuns = 0;
+    int Reads = 0;
+};
+
+void RunOnce(pa_mainloop_api* api, pa_defer_event* event, void* userdata) {
+    ++static_cast<TRecord*>(userdata)->DeferRuns;
+    api->defer_enable(event, 0);
+}
+
+class PulseLoop : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(::pipe(FPipe), 0);
+        FRecord.Api = Loop.Api();
+        FRecord.Defer = Loop.Api()->defer_new(Loop.Api(), &RunOnce, &FRecord);
+        Loop.Api()->defer_enable(FRecord.Defer, 0);
+    }
+    void TearDown() override {
+        Loop.Api()->defer_free(FRecord.Defer);
+        ::close(FPipe[0]);
+        ::close(FPipe[1]);
+    }
+
+    headless::THeadlessApplication App;
+    TPulseLoop Loop{App};
+    int FPipe[2] = {-1, -1};
+    TRecord FRecord;
+};
+
+TEST_F(PulseLoop, WhatAWatchAsksForRunsAsItsHandlerReturnsNotAtALaterTurn) {
+    pa_io_event* io = Loop.Api()->io_new(
+        Loop.Api(), FPipe[0], PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api* api, pa_io_event*, int fd, pa_io_event_flags_t, void* userdata) {
+            auto& record = *static_cast<TRecord*>(userdata);
+            char byte = 0;
+            if (::read(fd, &byte, 1) == 1)
+                ++record.Reads;
+            api->defer_enable(record.Defer, 1);
+        },
+        &FRecord);
+    // A watch of the application's own, made after the loop's, runs after it in the same turn.
+    int seenByTheNext = -1;
+    int other[2];
+    ASSERT_EQ(::pipe(other), 0);
+    auto next = App.WatchReadable(other[0], [&] {
+        char byte = 0;
+        ASSERT_EQ(::read(other[0], &byte, 1), 1);
+        seenByTheNext = FRecord.DeferRuns;
+    });
+    for (int change = 1; change <= 3; ++change) {
+        ASSERT_EQ(::write(FPipe[1], "x", 1), 1);
+        ASSERT_EQ(::write(other[1], "x", 1), 1);
+        ASSERT_TRUE(App.WaitForEvents(1000));
+        EXPECT_EQ(FRecord.Reads, change);
+        EXPECT_EQ(seenByTheNext, change) << "the deferred call waited for a turn of its own";
+    }
+    next.reset();
+    ::close(other[0]);
+    ::close(other[1]);
+    Loop.Api()->io_free(io);
+    App.ProcessMessages();
+}
+
+TEST_F(PulseLoop, ATimerThatFreesItselfInItsHandlerGoesOnceTheHandlerIsOver) {
+    struct TTimed {
+        TRecord* Record;
+        pa_time_event* Event = nullptr;
+    } timed{&FRecord};
+    timeval when{};
+    pa_time_event* event = Loop.Api()->time_new(
+        Loop.Api(), &when,
+        [](pa_mainloop_api* api, pa_time_event* self, const timeval*, void* userdata) {
+            auto& record = *static_cast<TTimed*>(userdata)->Record;
+            ++record.TimerRuns;
+            api->time_free(self);
+            api->defer_enable(record.Defer, 1);
+        },
+        &timed);
+    ASSERT_NE(event, nullptr);
+    App.Advance(5);
+    EXPECT_EQ(FRecord.TimerRuns, 1);
+    EXPECT_EQ(FRecord.DeferRuns, 1);
+    App.ProcessMessages();
+    App.Advance(100);
+    EXPECT_EQ(FRecord.TimerRuns, 1) << "a freed timer fires no more";
+}
+
+} // namespace
