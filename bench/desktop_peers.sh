@@ -14,6 +14,9 @@ build=$1
 idle=${2:-30}
 baseline=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
+# A program just built has pages in the page cache that are not yet written to disk; mapped by
+# one process they count as its private dirty memory until they are.
+sync
 source "$here/../tests/desktop/common.sh"
 start_x_server
 start_window_manager

@@ -41,6 +41,24 @@ private:
     QRect FClip;
 };
 
+class TScreenCanvas : public ui::ICanvas {
+public:
+    TScreenCanvas(TXScreenCopy& copy, xcb_window_t window, const QRect& clip, int scale)
+        : FCopy(copy),
+          FWindow(window), FClip{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1},
+          FScale(scale) {}
+    gdi::TRect ClipRect() const override { return FClip; }
+    void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
+        FCopy.Put(FWindow, source, gdi::Intersect(rect, FClip), FScale);
+    }
+
+private:
+    TXScreenCopy& FCopy;
+    xcb_window_t FWindow;
+    gdi::TRect FClip;
+    int FScale;
+};
+
 // The three buttons the applet knows; others (Back, Forward and the like) reach it not at all.
 std::optional<ui::TMouseButton> ButtonOf(Qt::MouseButton button) {
     switch (button) {
@@ -93,6 +111,12 @@ TFaceWidget::TFaceWidget(TQtMainWindow& owner)
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    FScreenCopy = TXScreenCopy::ForApplication();
+    setAttribute(Qt::WA_PaintOnScreen, FScreenCopy != nullptr);
+}
+
+QPaintEngine* TFaceWidget::paintEngine() const {
+    return FScreenCopy ? nullptr : QWidget::paintEngine();
 }
 
 bool TFaceWidget::event(QEvent* event) {
@@ -108,18 +132,31 @@ bool TFaceWidget::event(QEvent* event) {
 }
 
 void TFaceWidget::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    // Where the mask does not clip the painting (Wayland), the shape does.
-    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
-        painter.setClipRegion(mask());
-    // Each rectangle of the region on its own: the bounding box of two far apart (a knob and
-    // the readout) would copy most of the face.
-    for (const QRect& rect : event->region()) {
-        TPainterCanvas canvas(painter, rect);
+    const auto paint = [&](ui::ICanvas& canvas) {
         if (FOwner.FDirectSource)
             canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
         else if (FOwner.OnPaint)
             Guarded([&] { FOwner.OnPaint(canvas); });
+    };
+    // Each rectangle of the region on its own: the bounding box of two far apart (a knob and
+    // the readout) would copy most of the face.
+    if (FScreenCopy) {
+        const auto window = static_cast<xcb_window_t>(winId());
+        const int scale = std::max(1, qRound(devicePixelRatio()));
+        for (const QRect& rect : event->region()) {
+            TScreenCanvas canvas(*FScreenCopy, window, rect, scale);
+            paint(canvas);
+        }
+        FScreenCopy->Flush();
+    } else {
+        QPainter painter(this);
+        // Where the mask does not clip the painting (Wayland), the shape does.
+        if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
+            painter.setClipRegion(mask());
+        for (const QRect& rect : event->region()) {
+            TPainterCanvas canvas(painter, rect);
+            paint(canvas);
+        }
     }
     FOwner.FAccessible.Announce();
 }

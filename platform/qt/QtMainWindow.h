@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtAccessibleFace.h"
+#include "platform/qt/QtScreenCopy.h"
 #include "platform/qt/QtWheel.h"
 #include "platform/ui/MainWindow.h"
 
@@ -18,6 +19,8 @@ class TFaceWidget : public QWidget, public IAccessibleFace {
 public:
     explicit TFaceWidget(TQtMainWindow& owner);
     TAccessibleParts& AccessibleParts() override;
+    // None while the face is painted on screen: Qt neither keeps nor paints a picture of it.
+    QPaintEngine* paintEngine() const override;
 
 protected:
     bool event(QEvent* event) override;
@@ -36,6 +39,7 @@ protected:
 private:
     TQtMainWindow& FOwner;
     TWheelNotches FWheel;
+    std::unique_ptr<TXScreenCopy> FScreenCopy; // on X: painted on screen, not through Qt
 };
 
 class TQtMainWindow : public ui::IMainWindow {

@@ -1,0 +1,104 @@
+// Parts of a bitmap put straight on an X window.
+#include "platform/qt/QtScreenCopy.h"
+
+#include <algorithm>
+#include <bit>
+
+#include <QGuiApplication>
+
+#include "platform/qt/QtApplication.h"
+
+namespace qtui {
+namespace {
+
+// Pixels of depth 24 are 32 bits each, in the byte order of this machine, so that a row of
+// them is written as it lies in memory.
+bool PixelsAsHere(const xcb_setup_t* setup) {
+    const bool little = std::endian::native == std::endian::little;
+    if (setup->image_byte_order != (little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST))
+        return false;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats))
+        if (formats.data->depth == 24)
+            return formats.data->bits_per_pixel == 32 && formats.data->scanline_pad == 32;
+    return false;
+}
+
+bool RootIsTrueColour(const xcb_screen_t& screen) {
+    if (screen.root_depth != 24)
+        return false;
+    for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
+         xcb_depth_next(&depths))
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals))
+            if (visuals.data->visual_id == screen.root_visual)
+                return visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR &&
+                       visuals.data->red_mask == 0xff0000 && visuals.data->green_mask == 0xff00 &&
+                       visuals.data->blue_mask == 0xff;
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (OnWayland() || !x11 || !x11->connection())
+        return nullptr;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_setup_t* setup = xcb_get_setup(connection);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    if (!screen || !PixelsAsHere(setup) || !RootIsTrueColour(*screen))
+        return nullptr;
+    return std::make_unique<TXScreenCopy>(connection, screen->root);
+}
+
+TXScreenCopy::TXScreenCopy(xcb_connection_t* connection, xcb_window_t root)
+    : FConnection(connection), FContext(xcb_generate_id(connection)) {
+    // A context made on the root serves every window of the root's depth, whichever window
+    // Qt makes anew for the face.
+    xcb_create_gc(connection, FContext, root, 0, nullptr);
+    // The request's length is counted in 4-byte units; its head takes 24 bytes.
+    FMaxBytes = std::size_t(xcb_get_maximum_request_length(connection)) * 4 - 24;
+}
+
+TXScreenCopy::~TXScreenCopy() {
+    xcb_free_gc(FConnection, FContext);
+    xcb_flush(FConnection);
+}
+
+void TXScreenCopy::Put(xcb_window_t window, const gdi::TBitmap24& source, const gdi::TRect& part,
+                       int scale) {
+    const gdi::TRect r = gdi::Intersect(part, source.Bounds());
+    if (r.Width() <= 0 || r.Height() <= 0 || scale < 1)
+        return;
+    const std::size_t width = std::size_t(r.Width()) * scale;
+    // Rows of device pixels in one request: as many as fit, at least one source row's worth.
+    const int rowsPerPut = std::max<int>(1, int(FMaxBytes / (width * 4)) / scale) * scale;
+    const int deviceTop = r.Top * scale, deviceHeight = r.Height() * scale;
+    for (int first = 0; first < deviceHeight; first += rowsPerPut) {
+        const int rows = std::min(rowsPerPut, deviceHeight - first);
+        FPixels.resize(width * rows);
+        for (int row = 0; row < rows; ++row) {
+            const std::uint8_t* from =
+                source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3;
+            std::uint32_t* to = FPixels.data() + width * row;
+            for (int x = 0; x < r.Width(); ++x, from += 3) {
+                const std::uint32_t pixel = 0xff000000u | std::uint32_t(from[2]) << 16 |
+                                            std::uint32_t(from[1]) << 8 | from[0];
+                std::fill_n(to + std::size_t(x) * scale, scale, pixel);
+            }
+        }
+        xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FContext,
+                      static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
+                      static_cast<std::int16_t>(r.Left * scale),
+                      static_cast<std::int16_t>(deviceTop + first), 0, 24,
+                      static_cast<std::uint32_t>(FPixels.size() * 4),
+                      reinterpret_cast<const std::uint8_t*>(FPixels.data()));
+    }
+}
+
+void TXScreenCopy::Flush() {
+    xcb_flush(FConnection);
+}
+
+} // namespace qtui

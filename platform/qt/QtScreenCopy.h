@@ -1,0 +1,39 @@
+// Parts of a bitmap put straight on an X window, a plain image put for each: for a window the
+// size of the face this costs less than a trip through Qt's backing store, keeps no second copy
+// of the picture and waits on nothing from the X server.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+#include <xcb/xcb.h>
+
+#include "platform/gdi/Bitmap24.h"
+
+namespace qtui {
+
+class TXScreenCopy {
+public:
+    // Null unless the application runs on X with 24-bit true colour in 32-bit pixels of the
+    // machine's own byte order, red, green and blue in the usual places: the screen's own
+    // visual, which Qt gives every window that asks for no alpha.
+    static std::unique_ptr<TXScreenCopy> ForApplication();
+    TXScreenCopy(xcb_connection_t* connection, xcb_window_t root);
+    ~TXScreenCopy();
+    TXScreenCopy(const TXScreenCopy&) = delete;
+    TXScreenCopy& operator=(const TXScreenCopy&) = delete;
+
+    // Puts `part` of `source` at the same place of the window, each pixel `scale` device pixels
+    // wide and high.
+    void Put(xcb_window_t window, const gdi::TBitmap24& source, const gdi::TRect& part, int scale);
+    // Sends what was put.
+    void Flush();
+
+private:
+    xcb_connection_t* FConnection;
+    xcb_gcontext_t FContext;
+    std::size_t FMaxBytes; // of an image's data in one request
+    std::vector<std::uint32_t> FPixels;
+};
+
+} // namespace qtui
