@@ -131,32 +131,47 @@ bool TFaceWidget::event(QEvent* event) {
     return true;
 }
 
-void TFaceWidget::paintEvent(QPaintEvent* event) {
-    const auto paint = [&](ui::ICanvas& canvas) {
-        if (FOwner.FDirectSource)
-            canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
-        else if (FOwner.OnPaint)
-            Guarded([&] { FOwner.OnPaint(canvas); });
-    };
+void TFaceWidget::Paint(ui::ICanvas& canvas) {
+    if (FOwner.FDirectSource)
+        canvas.CopyRect(canvas.ClipRect(), *FOwner.FDirectSource);
+    else if (FOwner.OnPaint)
+        Guarded([&] { FOwner.OnPaint(canvas); });
+}
+
+bool TFaceWidget::PaintNow(const QRegion& region) {
+    if (!FScreenCopy)
+        return false;
+    // A window not on screen is painted whole once X shows it.
+    if (isVisible() && windowHandle() && windowHandle()->isExposed())
+        PaintOnScreen(region);
+    return true;
+}
+
+void TFaceWidget::PaintOnScreen(const QRegion& region) {
+    const auto window = static_cast<xcb_window_t>(winId());
+    const int scale = std::max(1, qRound(devicePixelRatio()));
     // Each rectangle of the region on its own: the bounding box of two far apart (a knob and
     // the readout) would copy most of the face.
+    for (const QRect& rect : region) {
+        TScreenCanvas canvas(*FScreenCopy, window, rect, scale);
+        Paint(canvas);
+    }
+    FScreenCopy->Flush();
+    FOwner.FAccessible.Announce();
+}
+
+void TFaceWidget::paintEvent(QPaintEvent* event) {
     if (FScreenCopy) {
-        const auto window = static_cast<xcb_window_t>(winId());
-        const int scale = std::max(1, qRound(devicePixelRatio()));
-        for (const QRect& rect : event->region()) {
-            TScreenCanvas canvas(*FScreenCopy, window, rect, scale);
-            paint(canvas);
-        }
-        FScreenCopy->Flush();
-    } else {
-        QPainter painter(this);
-        // Where the mask does not clip the painting (Wayland), the shape does.
-        if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
-            painter.setClipRegion(mask());
-        for (const QRect& rect : event->region()) {
-            TPainterCanvas canvas(painter, rect);
-            paint(canvas);
-        }
+        PaintOnScreen(event->region());
+        return;
+    }
+    QPainter painter(this);
+    // Where the mask does not clip the painting (Wayland), the shape does.
+    if (testAttribute(Qt::WA_TranslucentBackground) && !mask().isEmpty())
+        painter.setClipRegion(mask());
+    for (const QRect& rect : event->region()) {
+        TPainterCanvas canvas(painter, rect);
+        Paint(canvas);
     }
     FOwner.FAccessible.Announce();
 }
@@ -340,19 +355,23 @@ void TQtMainWindow::SetShape(gdi::TRegion shape) {
 }
 
 void TQtMainWindow::Repaint() {
-    FWidget.repaint();
+    if (!FWidget.PaintNow(FWidget.rect()))
+        FWidget.repaint();
 }
 
 void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
     QRegion region;
     for (const gdi::TRect& r : rects)
         region += QRect(r.Left, r.Top, r.Width(), r.Height());
-    FWidget.repaint(region);
+    if (!FWidget.PaintNow(region))
+        FWidget.repaint(region);
 }
 
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
-    FWidget.repaint(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const QRect part(rect.Left, rect.Top, rect.Width(), rect.Height());
+    if (!FWidget.PaintNow(part))
+        FWidget.repaint(part);
     FDirectSource = nullptr;
 }
 

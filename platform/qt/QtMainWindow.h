@@ -21,6 +21,9 @@ public:
     TAccessibleParts& AccessibleParts() override;
     // None while the face is painted on screen: Qt neither keeps nor paints a picture of it.
     QPaintEngine* paintEngine() const override;
+    // On screen, paints the region at once, without Qt's round of repaint requests, and answers
+    // true; false where Qt paints the face.
+    bool PaintNow(const QRegion& region);
 
 protected:
     bool event(QEvent* event) override;
@@ -37,6 +40,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Paint(ui::ICanvas& canvas);
+    void PaintOnScreen(const QRegion& region);
+
     TQtMainWindow& FOwner;
     TWheelNotches FWheel;
     std::unique_ptr<TXScreenCopy> FScreenCopy; // on X: painted on screen, not through Qt

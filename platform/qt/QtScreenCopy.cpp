@@ -38,6 +38,19 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
     return false;
 }
 
+// A row of blue, green, red bytes as 32-bit pixels, each `scale` times.
+void Convert(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
+    const std::uint8_t* const end = from + 3 * width;
+    if (scale == 1) {
+        for (; from != end; from += 3)
+            *to++ = std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0];
+        return;
+    }
+    for (; from != end; from += 3)
+        to = std::fill_n(to, scale,
+                         std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0]);
+}
+
 } // namespace
 
 std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
@@ -77,22 +90,17 @@ void TXScreenCopy::Put(xcb_window_t window, const gdi::TBitmap24& source, const 
     const int deviceTop = r.Top * scale, deviceHeight = r.Height() * scale;
     for (int first = 0; first < deviceHeight; first += rowsPerPut) {
         const int rows = std::min(rowsPerPut, deviceHeight - first);
-        FPixels.resize(width * rows);
-        for (int row = 0; row < rows; ++row) {
-            const std::uint8_t* from =
-                source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3;
-            std::uint32_t* to = FPixels.data() + width * row;
-            for (int x = 0; x < r.Width(); ++x, from += 3) {
-                const std::uint32_t pixel = 0xff000000u | std::uint32_t(from[2]) << 16 |
-                                            std::uint32_t(from[1]) << 8 | from[0];
-                std::fill_n(to + std::size_t(x) * scale, scale, pixel);
-            }
-        }
+        // Only grown: a smaller part leaves the rest as it was, unread.
+        if (FPixels.size() < width * rows)
+            FPixels.resize(width * rows);
+        for (int row = 0; row < rows; ++row)
+            Convert(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3, r.Width(),
+                    scale, FPixels.data() + width * row);
         xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FContext,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                       static_cast<std::int16_t>(r.Left * scale),
                       static_cast<std::int16_t>(deviceTop + first), 0, 24,
-                      static_cast<std::uint32_t>(FPixels.size() * 4),
+                      static_cast<std::uint32_t>(width * rows * 4),
                       reinterpret_cast<const std::uint8_t*>(FPixels.data()));
     }
 }
