@@ -352,7 +352,7 @@ std::unique_ptr<ui::IFdWatch> TQtApplication::WatchWritable(int fd,
 }
 
 std::unique_ptr<ui::IMessageWindow> TQtApplication::AllocateHWnd(ui::TWndMethod method) {
-    return std::make_unique<TQtMessageWindow>(std::move(method));
+    return std::make_unique<TQtMessageWindow>(FPosted, std::move(method));
 }
 
 } // namespace qtui

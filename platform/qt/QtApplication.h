@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtPostedMessages.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/InstanceSocket.h"
 
@@ -70,6 +71,7 @@ private:
     void OpenHelp(const std::string& anchor);
 
     QApplication FApplication;
+    TPostedMessages FPosted; // the message windows' queue, which they must not outlive
     std::string FTitle;
     std::string FHelpFile;
     std::string FHint;

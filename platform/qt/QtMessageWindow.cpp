@@ -1,9 +1,11 @@
-// Posting and sending window messages through Qt; a deleted window's pending events go with it.
+// Posting and sending window messages; a deleted window's pending messages go with it.
 #include "platform/qt/QtMessageWindow.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtPostedMessages.h"
 
 namespace qtui {
 namespace {
@@ -22,8 +24,19 @@ QEvent::Type TQtMessageWindow::MessageEventType() {
     return type;
 }
 
+TQtMessageWindow::~TQtMessageWindow() {
+    FPosted.Forget(*this);
+}
+
 void TQtMessageWindow::Post(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) {
-    QCoreApplication::postEvent(this, new TMessageEvent({msg, wParam, lParam, 0}));
+    if (QThread::currentThread() == thread())
+        FPosted.Post(*this, {msg, wParam, lParam, 0});
+    else
+        QCoreApplication::postEvent(this, new TMessageEvent({msg, wParam, lParam, 0}));
+}
+
+void TQtMessageWindow::Deliver(ui::TMessage message) {
+    Guarded([&] { FMethod(message); });
 }
 
 ui::LRESULT TQtMessageWindow::Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) {
@@ -35,7 +48,7 @@ ui::LRESULT TQtMessageWindow::Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM l
 bool TQtMessageWindow::event(QEvent* event) {
     if (event->type() != MessageEventType())
         return QObject::event(event);
-    Guarded([&] { FMethod(static_cast<TMessageEvent*>(event)->Message); });
+    Deliver(static_cast<TMessageEvent*>(event)->Message);
     return true;
 }
 

@@ -1,4 +1,5 @@
-// Message windows on Qt: posted messages travel as events through the Qt event queue.
+// Message windows on Qt: messages posted on the application's thread wait in its own queue,
+// those posted from another thread travel as events through Qt's.
 #pragma once
 
 #include <QEvent>
@@ -8,11 +9,17 @@
 
 namespace qtui {
 
+class TPostedMessages;
+
 class TQtMessageWindow : public QObject, public ui::IMessageWindow {
 public:
-    explicit TQtMessageWindow(ui::TWndMethod method) : FMethod(std::move(method)) {}
+    TQtMessageWindow(TPostedMessages& posted, ui::TWndMethod method)
+        : FPosted(posted), FMethod(std::move(method)) {}
+    ~TQtMessageWindow() override;
     void Post(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) override;
     ui::LRESULT Send(ui::UINT msg, ui::WPARAM wParam, ui::LPARAM lParam) override;
+    // Handles a posted message as the loop does: an error that escapes goes to the error box.
+    void Deliver(ui::TMessage message);
 
     static QEvent::Type MessageEventType();
 
@@ -20,6 +27,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    TPostedMessages& FPosted;
     ui::TWndMethod FMethod;
 };
 

@@ -2,6 +2,9 @@
 // paint handler, the close query, posted messages, timers, menus and the tray icon's picture.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
@@ -156,6 +159,34 @@ TEST_F(QtLayer, PostedMessagesArriveThroughTheLoopAndDieWithTheirWindow) {
     window.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(received.size(), 2u);
+}
+
+TEST_F(QtLayer, PostedMessagesKeepTheirOrderAndOneFromAnotherThreadWakesTheWaitingLoop) {
+    std::vector<ui::LPARAM> received;
+    std::unique_ptr<ui::IMessageWindow> window;
+    window = App().AllocateHWnd([&](ui::TMessage& m) {
+        received.push_back(m.LParam);
+        // Posted while the queue is delivered: after those posted before it.
+        if (m.LParam == 1)
+            window->Post(0x3D1, 0, 4);
+    });
+    for (ui::LPARAM n = 1; n <= 3; ++n)
+        window->Post(0x3D1, 0, n);
+    EXPECT_TRUE(ProcessUntil([&] { return received.size() == 4; }));
+    EXPECT_EQ(received, (std::vector<ui::LPARAM>{1, 2, 3, 4}));
+
+    // The loop waits for events, and a message from another thread is one.
+    bool gaveUp = false;
+    QTimer::singleShot(5000, [&] { gaveUp = true; });
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        window->Post(0x3D1, 0, 5);
+    });
+    while (received.size() < 5 && !gaveUp)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    poster.join();
+    EXPECT_FALSE(gaveUp) << "the message from another thread did not wake the loop";
+    EXPECT_EQ(received.back(), 5);
 }
 
 TEST_F(QtLayer, ATimerFiresWhileEnabledWithAnInterval) {
