@@ -3,6 +3,7 @@
 // with the time limit of each request once its answer came.
 #include <gtest/gtest.h>
 
+#include <sys/time.h>
 #include <unistd.h>
 
 #include "platform/winmm/pulse/PulseLoop.h"
@@ -23,6 +24,20 @@ struct TRecord {
 void RunOnce(pa_mainloop_api* api, pa_defer_event* event, void* userdata) {
     ++static_cast<TRecord*>(userdata)->DeferRuns;
     api->defer_enable(event, 0);
+}
+
+// A wall-clock time `milliseconds` from now, as libpulse passes one.
+timeval In(int milliseconds) {
+    timeval tv{};
+    ::gettimeofday(&tv, nullptr);
+    const long long micro = tv.tv_usec + milliseconds * 1000LL;
+    tv.tv_sec += static_cast<time_t>(micro / 1000000);
+    tv.tv_usec = static_cast<suseconds_t>(micro % 1000000);
+    return tv;
+}
+
+void Count(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata) {
+    ++*static_cast<int*>(userdata);
 }
 
 class PulseLoop : public testing::Test {
@@ -101,6 +116,29 @@ TEST_F(PulseLoop, ATimerThatFreesItselfInItsHandlerGoesOnceTheHandlerIsOver) {
     App.ProcessMessages();
     App.Advance(100);
     EXPECT_EQ(FRecord.TimerRuns, 1) << "a freed timer fires no more";
+}
+
+TEST_F(PulseLoop, EachTimeEventFiresAtItsOwnTimeThoughOthersAreFreedOrMovedBeforeIt) {
+    int first = 0, second = 0, stopped = 0;
+    pa_mainloop_api* api = Loop.Api();
+    const timeval soon = In(50), later = In(200), between = In(100);
+    pa_time_event* freed = api->time_new(api, &soon, &Count, &first);
+    pa_time_event* kept = api->time_new(api, &later, &Count, &second);
+    pa_time_event* disarmed = api->time_new(api, &between, &Count, &stopped);
+    api->time_free(freed);
+    api->time_restart(disarmed, nullptr);
+    App.Advance(150);
+    EXPECT_EQ(first + second + stopped, 0) << "nothing was due yet, or nothing any more";
+    App.Advance(100);
+    EXPECT_EQ(second, 1);
+    const timeval again = In(50);
+    api->time_restart(kept, &again);
+    App.Advance(100);
+    EXPECT_EQ(second, 2) << "a time event moved after it fired fires again";
+    EXPECT_EQ(first + stopped, 0);
+    api->time_free(kept);
+    api->time_free(disarmed);
+    App.ProcessMessages();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <poll.h>
 #include <vector>
 
@@ -52,7 +53,6 @@ struct TPulseLoop::TTime {
     bool Armed = false;
     struct timeval When {};
     TClock::time_point Due = {};
-    std::unique_ptr<ui::ITimer> Timer = {};
 };
 
 struct TPulseLoop::TDefer {
@@ -161,16 +161,6 @@ pa_time_event* TPulseLoop::TimeNew(pa_mainloop_api* api, const struct timeval* t
     TPulseLoop& loop = Of(api);
     loop.FTimes.push_back(std::make_unique<TTime>(TTime{loop, callback, userdata}));
     TTime& time = *loop.FTimes.back();
-    time.Timer = loop.FApplication.CreateTimer();
-    time.Timer->OnTimer = [&loop, &time] {
-        TTime* const outer = loop.FFiring;
-        loop.FFiring = &time;
-        ++loop.FHandlers;
-        loop.Fire(time);
-        --loop.FHandlers;
-        loop.EndHandler();
-        loop.FFiring = outer;
-    };
     if (tv) {
         time.When = *tv;
         loop.ArmTime(time);
@@ -182,7 +172,7 @@ void TPulseLoop::TimeRestart(pa_time_event* event, const struct timeval* tv) {
     auto& time = *reinterpret_cast<TTime*>(event);
     if (!tv) {
         time.Armed = false;
-        time.Timer->SetEnabled(false);
+        time.Loop.Reschedule();
         return;
     }
     time.When = *tv;
@@ -193,7 +183,7 @@ void TPulseLoop::TimeFree(pa_time_event* event) {
     auto& time = *reinterpret_cast<TTime*>(event);
     time.Dead = true;
     time.Armed = false;
-    time.Timer->SetEnabled(false);
+    time.Loop.Reschedule();
     if (time.Destroy)
         time.Destroy(&time.Loop.FApi, event, time.Userdata);
     time.Loop.CollectLater();
@@ -206,12 +196,51 @@ void TPulseLoop::TimeSetDestroy(pa_time_event* event, pa_time_event_destroy_cb_t
 void TPulseLoop::ArmTime(TTime& time) {
     time.Due = Deadline(time.When);
     time.Armed = true;
-    time.Timer->SetInterval(static_cast<unsigned>(std::max(MillisecondsUntil(time.Due), 1)));
-    time.Timer->SetEnabled(true);
+    Reschedule();
+}
+
+void TPulseLoop::Reschedule() {
+    // One timer for all: the earliest due. A time limit is set and cleared for every request,
+    // and most are cleared before any other is due.
+    std::optional<TClock::time_point> earliest;
+    for (const auto& time : FTimes)
+        if (time->Armed && !time->Dead && (!earliest || time->Due < *earliest))
+            earliest = time->Due;
+    if (earliest == FClockDue)
+        return;
+    FClockDue = earliest;
+    if (!FClock) {
+        FClock = FApplication.CreateTimer();
+        FClock->OnTimer = [this] {
+            OnClock();
+        };
+    }
+    FClock->SetEnabled(false);
+    if (!earliest)
+        return;
+    FClock->SetInterval(static_cast<unsigned>(std::max(MillisecondsUntil(*earliest), 1)));
+    FClock->SetEnabled(true);
+}
+
+void TPulseLoop::OnClock() {
+    // The time the timer was set for has come, though a coarse timer may fire a little early.
+    const TClock::time_point now = std::max(TClock::now(), FClockDue.value_or(TClock::now()));
+    FClockDue.reset();
+    FClock->SetEnabled(false);
+    std::vector<TTime*> due;
+    for (const auto& time : FTimes)
+        if (time->Armed && !time->Dead && time->Due <= now)
+            due.push_back(time.get());
+    // A callback may free this record or another: freed records stay until the handler is over.
+    ++FHandlers;
+    for (TTime* time : due)
+        Fire(*time);
+    --FHandlers;
+    EndHandler();
+    Reschedule();
 }
 
 void TPulseLoop::Fire(TTime& time) {
-    time.Timer->SetEnabled(false);
     if (time.Dead || !time.Armed)
         return;
     time.Armed = false;
@@ -286,8 +315,8 @@ void TPulseLoop::EndHandler() {
     FTurnWanted = false;
     RunDeferred();
     Collect();
-    // The watch or timer whose handler runs now, if it was let go, goes at the next turn.
-    if (!FRetired.empty() || (FFiring && FFiring->Dead))
+    // The watch whose handler runs now, if it was let go, goes at the next turn.
+    if (!FRetired.empty())
         PostDeferred();
 }
 
@@ -348,6 +377,7 @@ void TPulseLoop::Iterate(int milliseconds) {
     for (TTime* time : due)
         Fire(*time);
     --FDepth;
+    Reschedule();
 }
 
 void TPulseLoop::CollectLater() {
@@ -359,7 +389,7 @@ void TPulseLoop::Collect() {
     if (FDepth > 0)
         return;
     FIos.remove_if([](const auto& io) { return io->Dead; });
-    FTimes.remove_if([this](const auto& time) { return time->Dead && time.get() != FFiring; });
+    FTimes.remove_if([](const auto& time) { return time->Dead; });
     FDefers.remove_if([](const auto& defer) { return defer->Dead; });
 }
 

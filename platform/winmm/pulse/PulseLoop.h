@@ -4,8 +4,10 @@
 // the server's answer before they return.
 #pragma once
 
+#include <chrono>
 #include <list>
 #include <memory>
+#include <optional>
 #include <pulse/mainloop-api.h>
 #include <vector>
 
@@ -50,6 +52,9 @@ private:
 
     void WatchIo(TIo& io);
     void ArmTime(TTime& time);
+    // Sets the one timer to the earliest due time event, or stops it.
+    void Reschedule();
+    void OnClock();
     void Dispatch(TIo& io, pa_io_event_flags_t events);
     // A dispatch from the platform's watch, which must not be destroyed while it runs.
     void DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events);
@@ -71,12 +76,13 @@ private:
     std::list<std::unique_ptr<TTime>> FTimes;
     std::list<std::unique_ptr<TDefer>> FDefers;
     std::unique_ptr<ui::IMessageWindow> FTurn; // runs the deferred calls at the next turn
+    std::unique_ptr<ui::ITimer> FClock;        // fires the time events that are due
+    std::optional<std::chrono::steady_clock::time_point> FClockDue; // what it is set for
     bool FTurnPosted = false;
     bool FTurnWanted = false;                            // asked for while a handler runs
     int FHandlers = 0;                                   // watch and timer handlers running now
     std::vector<std::unique_ptr<ui::IFdWatch>> FRetired; // watches to let go at the next turn
     ui::IFdWatch* FRunning = nullptr;                    // the watch whose handler runs now
-    TTime* FFiring = nullptr;                            // the timer whose handler runs now
     int FDepth = 0;
 };
 
