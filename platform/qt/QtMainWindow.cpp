@@ -138,13 +138,12 @@ void TFaceWidget::Paint(ui::ICanvas& canvas) {
         Guarded([&] { FOwner.OnPaint(canvas); });
 }
 
-bool TFaceWidget::PaintNow(const QRegion& region) {
+void TFaceWidget::PaintNow(const QRegion& region) {
     if (!FScreenCopy)
-        return false;
+        repaint(region);
     // A window not on screen is painted whole once X shows it.
-    if (isVisible() && windowHandle() && windowHandle()->isExposed())
+    else if (isVisible() && windowHandle() && windowHandle()->isExposed())
         PaintOnScreen(region);
-    return true;
 }
 
 void TFaceWidget::PaintOnScreen(const QRegion& region) {
@@ -355,23 +354,19 @@ void TQtMainWindow::SetShape(gdi::TRegion shape) {
 }
 
 void TQtMainWindow::Repaint() {
-    if (!FWidget.PaintNow(FWidget.rect()))
-        FWidget.repaint();
+    FWidget.PaintNow(FWidget.rect());
 }
 
 void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
     QRegion region;
     for (const gdi::TRect& r : rects)
         region += QRect(r.Left, r.Top, r.Width(), r.Height());
-    if (!FWidget.PaintNow(region))
-        FWidget.repaint(region);
+    FWidget.PaintNow(region);
 }
 
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
-    const QRect part(rect.Left, rect.Top, rect.Width(), rect.Height());
-    if (!FWidget.PaintNow(part))
-        FWidget.repaint(part);
+    FWidget.PaintNow(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
     FDirectSource = nullptr;
 }
 

@@ -21,9 +21,9 @@ public:
     TAccessibleParts& AccessibleParts() override;
     // None while the face is painted on screen: Qt neither keeps nor paints a picture of it.
     QPaintEngine* paintEngine() const override;
-    // On screen, paints the region at once, without Qt's round of repaint requests, and answers
-    // true; false where Qt paints the face.
-    bool PaintNow(const QRegion& region);
+    // Paints the region before it returns: on screen at once, without Qt's round of repaint
+    // requests, or else through Qt's synchronous repaint.
+    void PaintNow(const QRegion& region);
 
 protected:
     bool event(QEvent* event) override;

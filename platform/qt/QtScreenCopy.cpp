@@ -93,9 +93,15 @@ void TXScreenCopy::Put(xcb_window_t window, const gdi::TBitmap24& source, const 
         // Only grown: a smaller part leaves the rest as it was, unread.
         if (FPixels.size() < width * rows)
             FPixels.resize(width * rows);
-        for (int row = 0; row < rows; ++row)
-            Convert(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3, r.Width(),
-                    scale, FPixels.data() + width * row);
+        for (int row = 0; row < rows; ++row) {
+            std::uint32_t* to = FPixels.data() + width * row;
+            // A scaled source row is converted once; the device rows below it are copies.
+            if (row % scale != 0)
+                std::copy_n(to - width, width, to);
+            else
+                Convert(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3, r.Width(),
+                        scale, to);
+        }
         xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FContext,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),
                       static_cast<std::int16_t>(r.Left * scale),

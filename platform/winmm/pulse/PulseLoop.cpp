@@ -227,17 +227,21 @@ void TPulseLoop::OnClock() {
     const TClock::time_point now = std::max(TClock::now(), FClockDue.value_or(TClock::now()));
     FClockDue.reset();
     FClock->SetEnabled(false);
+    ++FHandlers;
+    FireDue(now);
+    --FHandlers;
+    EndHandler();
+    Reschedule();
+}
+
+void TPulseLoop::FireDue(TClock::time_point now) {
+    // A callback may free this record or another: freed records stay until the handler is over.
     std::vector<TTime*> due;
     for (const auto& time : FTimes)
         if (time->Armed && !time->Dead && time->Due <= now)
             due.push_back(time.get());
-    // A callback may free this record or another: freed records stay until the handler is over.
-    ++FHandlers;
     for (TTime* time : due)
         Fire(*time);
-    --FHandlers;
-    EndHandler();
-    Reschedule();
 }
 
 void TPulseLoop::Fire(TTime& time) {
@@ -370,12 +374,7 @@ void TPulseLoop::Iterate(int milliseconds) {
             if (events)
                 Dispatch(*ios[i], static_cast<pa_io_event_flags_t>(events));
         }
-    std::vector<TTime*> due;
-    for (const auto& time : FTimes)
-        if (time->Armed && !time->Dead && time->Due <= TClock::now())
-            due.push_back(time.get());
-    for (TTime* time : due)
-        Fire(*time);
+    FireDue(TClock::now());
     --FDepth;
     Reschedule();
 }

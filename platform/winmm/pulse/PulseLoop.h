@@ -58,6 +58,8 @@ private:
     void Dispatch(TIo& io, pa_io_event_flags_t events);
     // A dispatch from the platform's watch, which must not be destroyed while it runs.
     void DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events);
+    // Fires the armed time events due by `now`.
+    void FireDue(std::chrono::steady_clock::time_point now);
     void Fire(TTime& time);
     void RunDeferred();
     // Runs what the handlers asked for once the outermost returns.
