@@ -144,6 +144,13 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     const bool mutedLook = DrawnMuted;
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);
+    const gdi::TRect indicator = SkinRects[rcIndicator];
+    auto indicatorPixels = [&] {
+        gdi::TBitmap24 pixels(indicator.Width(), indicator.Height());
+        gdi::CopyRect(pixels, 0, 0, imBuffer, indicator);
+        return pixels;
+    };
+    const gdi::TBitmap24 indicatorBefore = indicatorPixels();
     // The readouts drawn on the way go to the screen with the knobs, in the one paint below.
     struct TDeferred {
         TfmMain& Form;
@@ -164,9 +171,12 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     }
     const gdi::TRect trebleAfter = KnobRect(hrTreble), bassAfter = KnobRect(hrBass),
                      volumeAfter = KnobRect(hrVolume);
-    const gdi::TRect readout = FIndicatorWaiting ? SkinRects[rcIndicator] : gdi::TRect{};
+    // A change too small to show, as most of a storm of them are, draws the readout as it was:
+    // the screen has it already.
+    const bool readoutChanged = FIndicatorWaiting && indicatorPixels() != indicatorBefore;
+    const gdi::TRect readout = readoutChanged ? indicator : gdi::TRect{};
     if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore &&
-        !FIndicatorWaiting)
+        !readoutChanged)
         return;
     // A knob that stayed adds nothing: an empty rectangle paints nothing.
     auto moved = [](const gdi::TRect& rect, bool stayed) {

@@ -19,7 +19,12 @@ int main() {
         return 1;
     }
     XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles);
+    // The new damage object reports what is already on the screen once; that is not counted.
     XSync(display, False);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+    }
     std::printf("ready\n");
     std::fflush(stdout);
     long count = 0;

@@ -73,18 +73,30 @@ done
 # (which the X server counts as a rectangle for every run of the shape).
 start_applet --registry "$work/registry.reg"
 sleep 0.5
-coproc damage { "$(dirname "$applet")/bench/damage_count"; }
-read -r _ <&"${damage[0]}"
-for volume in 30000 31000 32000 33000 34000 35000 36000 37000 38000 39000; do
-    pactl set-sink-volume null "$volume"
-    sleep 0.1
-done
-sleep 0.3
-exec {damage[1]}>&-
-read -r rectangles <&"${damage[0]}"
-wait "$damage_PID"
+# Sets the sink to each volume given, a tenth of a second apart, and says how many rectangles
+# were drawn on the screen meanwhile.
+drawn_by_volumes() {
+    coproc damage { "$(dirname "$applet")/bench/damage_count"; }
+    read -r _ <&"${damage[0]}"
+    for volume in "$@"; do
+        pactl set-sink-volume null "$volume"
+        sleep 0.1
+    done
+    sleep 0.3
+    exec {damage[1]}>&-
+    read -r drawn <&"${damage[0]}"
+    wait "$damage_PID"
+    echo "$drawn"
+}
+rectangles=$(drawn_by_volumes 30000 31000 32000 33000 34000 35000 36000 37000 38000 39000)
 # Each change paints the knob's old and new places and the readout.
 [ "$rectangles" -le 30 ] || fail "10 outside changes drew $rectangles rectangles on the screen"
+check
+# Changes too small to move the knob or the percentage leave the face as it is: nothing is drawn.
+pactl set-sink-volume null 30000
+sleep 0.3
+rectangles=$(drawn_by_volumes $(seq 30020 20 30200))
+[ "$rectangles" -eq 0 ] || fail "10 changes that leave the face as it was drew $rectangles rectangles"
 check
 # At rest no pool of threads is kept: the loop, the X connection's reader and D-Bus's.
 sleep 1.5

@@ -173,6 +173,24 @@ TEST_F(Skin, AnOutsideChangeWaitsWhileTheButtonIsHeld) {
         << "a reported change shows the volume with the knobs";
 }
 
+TEST_F(Skin, AnOutsideChangeTooSmallToShowPaintsNothingUnlessTheIndicatorShowsOtherText) {
+    TfmMain& form = Start();
+    FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {30000, 30000});
+    const TKnob knob{form.VolumeX, form.VolumeY};
+    const int repaints = Window().Repaints, partialRepaints = Window().PartialRepaints;
+    FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {30020, 30020});
+    EXPECT_EQ((TKnob{form.VolumeX, form.VolumeY}), knob);
+    EXPECT_EQ(Window().PartialRepaints, partialRepaints);
+    EXPECT_EQ(Window().Repaints, repaints);
+    EXPECT_EQ(Window().Screen(), form.imBuffer);
+
+    form.DrawIndicatorText("Kestrelwave");
+    FromOutside(MIXERCONTROL_CONTROLTYPE_VOLUME, {30040, 30040});
+    EXPECT_EQ(Window().PartialRepaints, partialRepaints + 1);
+    EXPECT_EQ(Window().Screen(), form.imBuffer);
+    EXPECT_EQ(Part(Window().Screen(), SkinRects[rcIndicator]), IndicatorShowing(form, "Volume 46"));
+}
+
 // Every change the mixer reports shows its readout with the mute look: the volume, or "Muted".
 struct TReadoutCase {
     const char* Name;
