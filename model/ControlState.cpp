@@ -7,11 +7,39 @@
 #include "skin/SkinRects.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
 TVolumeRange VolumeRange(const TfmMain& form) {
     return {form.VolumeMin, form.VolumeMax, form.VolumeStep};
+}
+
+// The bytes of the part of `rect` within `image`, row after row.
+std::vector<std::uint8_t> PixelsOf(const gdi::TBitmap24& image, const gdi::TRect& rect) {
+    const gdi::TRect part = gdi::Intersect(rect, image.Bounds());
+    std::vector<std::uint8_t> pixels;
+    if (part.IsEmpty())
+        return pixels;
+    pixels.reserve(std::size_t(part.Width()) * 3 * std::size_t(part.Height()));
+    for (int y = part.Top; y < part.Bottom; ++y) {
+        const std::uint8_t* row = image.ScanLine(y) + part.Left * 3;
+        pixels.insert(pixels.end(), row, row + part.Width() * 3);
+    }
+    return pixels;
+}
+
+// Whether the part of `rect` within `image` still holds the bytes PixelsOf gave of it.
+bool StillHolds(const gdi::TBitmap24& image, const gdi::TRect& rect,
+                const std::vector<std::uint8_t>& pixels) {
+    const gdi::TRect part = gdi::Intersect(rect, image.Bounds());
+    const std::size_t rowBytes = part.IsEmpty() ? 0 : std::size_t(part.Width()) * 3;
+    const std::uint8_t* from = pixels.data();
+    for (int y = part.Top; rowBytes > 0 && y < part.Bottom; ++y, from += rowBytes)
+        if (std::memcmp(image.ScanLine(y) + part.Left * 3, from, rowBytes) != 0)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -145,12 +173,7 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);
     const gdi::TRect indicator = SkinRects[rcIndicator];
-    auto indicatorPixels = [&] {
-        gdi::TBitmap24 pixels(indicator.Width(), indicator.Height());
-        gdi::CopyRect(pixels, 0, 0, imBuffer, indicator);
-        return pixels;
-    };
-    const gdi::TBitmap24 indicatorBefore = indicatorPixels();
+    const std::vector<std::uint8_t> indicatorBefore = PixelsOf(imBuffer, indicator);
     // The readouts drawn on the way go to the screen with the knobs, in the one paint below.
     struct TDeferred {
         TfmMain& Form;
@@ -173,7 +196,8 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
                      volumeAfter = KnobRect(hrVolume);
     // A change too small to show, as most of a storm of them are, draws the readout as it was:
     // the screen has it already.
-    const bool readoutChanged = FIndicatorWaiting && indicatorPixels() != indicatorBefore;
+    const bool readoutChanged =
+        FIndicatorWaiting && !StillHolds(imBuffer, indicator, indicatorBefore);
     const gdi::TRect readout = readoutChanged ? indicator : gdi::TRect{};
     if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore &&
         !readoutChanged)

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QVarLengthArray>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -138,20 +139,24 @@ void TFaceWidget::Paint(ui::ICanvas& canvas) {
         Guarded([&] { FOwner.OnPaint(canvas); });
 }
 
-void TFaceWidget::PaintNow(const QRegion& region) {
-    if (!FScreenCopy)
+void TFaceWidget::PaintNow(std::span<const QRect> rects) {
+    if (!FScreenCopy) {
+        QRegion region;
+        for (const QRect& rect : rects)
+            region += rect;
         repaint(region);
+    }
     // A window not on screen is painted whole once X shows it.
     else if (isVisible() && windowHandle() && windowHandle()->isExposed())
-        PaintOnScreen(region);
+        PaintOnScreen(rects);
 }
 
-void TFaceWidget::PaintOnScreen(const QRegion& region) {
+void TFaceWidget::PaintOnScreen(std::span<const QRect> rects) {
     const auto window = static_cast<xcb_window_t>(winId());
     const int scale = std::max(1, qRound(devicePixelRatio()));
-    // Each rectangle of the region on its own: the bounding box of two far apart (a knob and
-    // the readout) would copy most of the face.
-    for (const QRect& rect : region) {
+    // Each rectangle on its own: the bounding box of two far apart (a knob and the readout)
+    // would copy most of the face. Where two overlap, their common part is put twice.
+    for (const QRect& rect : rects) {
         TScreenCanvas canvas(*FScreenCopy, window, rect, scale);
         Paint(canvas);
     }
@@ -161,7 +166,7 @@ void TFaceWidget::PaintOnScreen(const QRegion& region) {
 
 void TFaceWidget::paintEvent(QPaintEvent* event) {
     if (FScreenCopy) {
-        PaintOnScreen(event->region());
+        PaintOnScreen({event->region().begin(), event->region().end()});
         return;
     }
     QPainter painter(this);
@@ -354,19 +359,23 @@ void TQtMainWindow::SetShape(gdi::TRegion shape) {
 }
 
 void TQtMainWindow::Repaint() {
-    FWidget.PaintNow(FWidget.rect());
+    const QRect whole = FWidget.rect();
+    FWidget.PaintNow({&whole, 1});
 }
 
 void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
-    QRegion region;
+    // The callers' lists are short: a knob's two places for each of three knobs and the readout.
+    QVarLengthArray<QRect, 8> parts;
     for (const gdi::TRect& r : rects)
-        region += QRect(r.Left, r.Top, r.Width(), r.Height());
-    FWidget.PaintNow(region);
+        if (r.Width() > 0 && r.Height() > 0)
+            parts.append(QRect(r.Left, r.Top, r.Width(), r.Height()));
+    FWidget.PaintNow({parts.data(), std::size_t(parts.size())});
 }
 
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
-    FWidget.PaintNow(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+    const QRect part(rect.Left, rect.Top, rect.Width(), rect.Height());
+    FWidget.PaintNow({&part, 1});
     FDirectSource = nullptr;
 }
 

@@ -2,6 +2,8 @@
 // its shape with a mask.
 #pragma once
 
+#include <span>
+
 #include <QMenu>
 #include <QWidget>
 
@@ -21,9 +23,9 @@ public:
     TAccessibleParts& AccessibleParts() override;
     // None while the face is painted on screen: Qt neither keeps nor paints a picture of it.
     QPaintEngine* paintEngine() const override;
-    // Paints the region before it returns: on screen at once, without Qt's round of repaint
+    // Paints the rectangles before it returns: on screen at once, without Qt's round of repaint
     // requests, or else through Qt's synchronous repaint.
-    void PaintNow(const QRegion& region);
+    void PaintNow(std::span<const QRect> rects);
 
 protected:
     bool event(QEvent* event) override;
@@ -41,7 +43,7 @@ protected:
 
 private:
     void Paint(ui::ICanvas& canvas);
-    void PaintOnScreen(const QRegion& region);
+    void PaintOnScreen(std::span<const QRect> rects);
 
     TQtMainWindow& FOwner;
     TWheelNotches FWheel;

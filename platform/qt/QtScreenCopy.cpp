@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include <QGuiApplication>
 
@@ -38,10 +39,23 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
     return false;
 }
 
-// A row of blue, green, red bytes as 32-bit pixels, each `scale` times.
-void Convert(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
+} // namespace
+
+void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
     const std::uint8_t* const end = from + 3 * width;
     if (scale == 1) {
+        if constexpr (std::endian::native == std::endian::little) {
+            // Four pixels from three words: read as a word, a pixel's blue, green and red
+            // bytes are the pixel itself.
+            for (; end - from >= 12; from += 12) {
+                std::uint32_t w[3];
+                std::memcpy(w, from, sizeof w);
+                *to++ = w[0] & 0xffffff;
+                *to++ = (w[0] >> 24 | w[1] << 8) & 0xffffff;
+                *to++ = (w[1] >> 16 | w[2] << 16) & 0xffffff;
+                *to++ = w[2] >> 8;
+            }
+        }
         for (; from != end; from += 3)
             *to++ = std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0];
         return;
@@ -50,8 +64,6 @@ void Convert(const std::uint8_t* from, int width, int scale, std::uint32_t* to) 
         to = std::fill_n(to, scale,
                          std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0]);
 }
-
-} // namespace
 
 std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
@@ -99,8 +111,8 @@ void TXScreenCopy::Put(xcb_window_t window, const gdi::TBitmap24& source, const 
             if (row % scale != 0)
                 std::copy_n(to - width, width, to);
             else
-                Convert(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3, r.Width(),
-                        scale, to);
+                ConvertRow(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3,
+                           r.Width(), scale, to);
         }
         xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FContext,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),

@@ -12,6 +12,9 @@
 
 namespace qtui {
 
+// A row of `width` blue, green, red bytes as pixels of depth 24 in 32 bits, each `scale` times.
+void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to);
+
 class TXScreenCopy {
 public:
     // Null unless the application runs on X with 24-bit true colour in 32-bit pixels of the

@@ -22,6 +22,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtModal.h"
+#include "platform/qt/QtScreenCopy.h"
 #include "platform/qt/QtTrayIcon.h"
 #include "platform/ui/ShellTarget.h"
 #include "tests/qt/QtTestApp.h"
@@ -60,6 +61,26 @@ TEST_F(QtLayer, TheMainWindowIsFramelessAndPaintsTheBackBufferThroughItsHandler)
     const QImage shown = window.Widget().grab().toImage();
     EXPECT_EQ(QColor(shown.pixel(5, 5)), QColor(250, 0, 0));
     EXPECT_EQ(QColor(shown.pixel(60, 100)), QColor(10, 200, 30));
+}
+
+// Rows of every width around the four pixels converted at a time, at one and at twice the size:
+// each pixel red, green, blue from its bytes, and nothing written past the row.
+TEST(ScreenCopy, ARowBecomesItsPixelsOfDepth24AtEachScale) {
+    for (int width = 0; width <= 9; ++width)
+        for (int scale = 1; scale <= 2; ++scale) {
+            std::vector<std::uint8_t> row(std::size_t(3 * width));
+            for (std::size_t i = 0; i < row.size(); ++i)
+                row[i] = static_cast<std::uint8_t>(0x10 + 7 * i);
+            std::vector<std::uint32_t> pixels(std::size_t(width * scale) + 1, 0xdeadbeef);
+            qtui::ConvertRow(row.data(), width, scale, pixels.data());
+            for (int x = 0; x < width * scale; ++x) {
+                const std::uint8_t* bgr = row.data() + 3 * (x / scale);
+                EXPECT_EQ(pixels[std::size_t(x)],
+                          std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0])
+                    << "width " << width << ", scale " << scale << ", pixel " << x;
+            }
+            EXPECT_EQ(pixels.back(), 0xdeadbeefu) << "width " << width << ", scale " << scale;
+        }
 }
 
 TEST_F(QtLayer, TheShapeBecomesTheMaskAndAStyleSwitchStartsWithout) {
