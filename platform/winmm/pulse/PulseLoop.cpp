@@ -215,9 +215,11 @@ void TPulseLoop::Reschedule() {
             OnClock();
         };
     }
-    FClock->SetEnabled(false);
-    if (!earliest)
+    if (!earliest) {
+        FClock->SetEnabled(false);
         return;
+    }
+    // A new interval sets a running timer going again from now.
     FClock->SetInterval(static_cast<unsigned>(std::max(MillisecondsUntil(*earliest), 1)));
     FClock->SetEnabled(true);
 }
