@@ -56,7 +56,7 @@ QImage WholeFactorImage(const QImage& picture, const QSize& size) {
 QRegion ToQRegion(const gdi::TRegion& region) {
     QRegion result;
     for (const gdi::TRect& r : region.Rects())
-        result += QRect(r.Left, r.Top, r.Width(), r.Height());
+        result += ToQRect(r);
     return result;
 }
 

@@ -23,4 +23,13 @@ QImage WholeFactorImage(const QImage& picture, const QSize& size);
 
 QRegion ToQRegion(const gdi::TRegion& region);
 
+// The same rectangle in the other's terms: Qt's right and bottom are the last pixel's, the
+// drawing layer's the first one past it.
+inline QRect ToQRect(const gdi::TRect& r) {
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
+inline gdi::TRect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 } // namespace qtui

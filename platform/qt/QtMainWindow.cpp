@@ -29,9 +29,7 @@ namespace {
 class TPainterCanvas : public ui::ICanvas {
 public:
     TPainterCanvas(QPainter& painter, const QRect& clip) : FPainter(painter), FClip(clip) {}
-    gdi::TRect ClipRect() const override {
-        return {FClip.left(), FClip.top(), FClip.right() + 1, FClip.bottom() + 1};
-    }
+    gdi::TRect ClipRect() const override { return ToRect(FClip); }
     void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
         const gdi::TRect part = gdi::Intersect(rect, source.Bounds());
         FPainter.drawImage(QPoint(part.Left, part.Top), OpaqueImage(source, part));
@@ -45,9 +43,7 @@ private:
 class TScreenCanvas : public ui::ICanvas {
 public:
     TScreenCanvas(TXScreenCopy& copy, xcb_window_t window, const QRect& clip, int scale)
-        : FCopy(copy),
-          FWindow(window), FClip{clip.left(), clip.top(), clip.right() + 1, clip.bottom() + 1},
-          FScale(scale) {}
+        : FCopy(copy), FWindow(window), FClip(ToRect(clip)), FScale(scale) {}
     gdi::TRect ClipRect() const override { return FClip; }
     void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
         FCopy.Put(FWindow, source, gdi::Intersect(rect, FClip), FScale);
@@ -368,13 +364,13 @@ void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
     QVarLengthArray<QRect, 8> parts;
     for (const gdi::TRect& r : rects)
         if (r.Width() > 0 && r.Height() > 0)
-            parts.append(QRect(r.Left, r.Top, r.Width(), r.Height()));
+            parts.append(ToQRect(r));
     FWidget.PaintNow({parts.data(), std::size_t(parts.size())});
 }
 
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
-    const QRect part(rect.Left, rect.Top, rect.Width(), rect.Height());
+    const QRect part = ToQRect(rect);
     FWidget.PaintNow({&part, 1});
     FDirectSource = nullptr;
 }

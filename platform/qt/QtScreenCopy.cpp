@@ -39,6 +39,11 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
     return false;
 }
 
+// A pixel's blue, green and red bytes as one pixel of depth 24.
+std::uint32_t PixelOf(const std::uint8_t* bgr) {
+    return std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0];
+}
+
 } // namespace
 
 void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
@@ -57,12 +62,11 @@ void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* t
             }
         }
         for (; from != end; from += 3)
-            *to++ = std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0];
+            *to++ = PixelOf(from);
         return;
     }
     for (; from != end; from += 3)
-        to = std::fill_n(to, scale,
-                         std::uint32_t(from[2]) << 16 | std::uint32_t(from[1]) << 8 | from[0]);
+        to = std::fill_n(to, scale, PixelOf(from));
 }
 
 std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
