@@ -333,6 +333,7 @@ public:
         : FNotifier(fd, type), FOnReady(std::move(onReady)) {
         QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Guarded(FOnReady); });
     }
+    void Stop() override { FNotifier.setEnabled(false); }
 
 private:
     QSocketNotifier FNotifier;

@@ -40,6 +40,9 @@ struct TAboutBox {
 class IFdWatch {
 public:
     virtual ~IFdWatch() = default;
+    // Ends the watch now, though it is destroyed later: a new watch on the same descriptor
+    // (closed and opened again meanwhile) is then the only one.
+    virtual void Stop() = 0;
 };
 
 // A file dialog's settings; the filter is written "Description|*.ext|Other|*.*".

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The sound server as a login brings it: one that starts three seconds after the applet is
 # waited for, and the applet works on it; one that is lost and comes back takes its error box
-# away again, and the face takes the wheel; and where none ever comes, the applet says "Sound
+# away again, and the face takes the wheel, with no warning of the toolkit's on the way; and where none ever comes, the applet says "Sound
 # card not found" after its wait, naming the server on standard error.
 set -euo pipefail
 
@@ -53,6 +53,10 @@ wheel_up_on_face
 wait_for sink_volume_is null 35 || fail "after the box went, a notch up left $(pactl get-sink-volume null)"
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
+# The connections tried while the server was away, each on the descriptor the one before
+# closed, leave nothing for the toolkit to warn of.
+! grep -q "socket notifiers" "$work/applet.log" ||
+    fail "the toolkit warned $(grep -c "socket notifiers" "$work/applet.log") times: $(grep -m 1 "socket notifiers" "$work/applet.log")"
 check
 
 # Never there: "Sound card not found" after the wait, and the server named on standard error.

@@ -94,6 +94,32 @@ TEST_F(PulseLoop, WhatAWatchAsksForRunsAsItsHandlerReturnsNotAtALaterTurn) {
     App.ProcessMessages();
 }
 
+// A connection that fails frees its watch from the watch's own handler, and the next may get the
+// same descriptor at once: the freed watch must be watched no more by then.
+TEST_F(PulseLoop, AWatchFreedInItsOwnHandlerEndsAtOnce) {
+    struct TFreed {
+        headless::THeadlessApplication& App;
+        pa_io_event* Event = nullptr;
+        std::size_t WatchesAfterFree = 0;
+    } freed{App};
+    const std::size_t before = App.Watches();
+    freed.Event = Loop.Api()->io_new(
+        Loop.Api(), FPipe[0], PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t, void* userdata) {
+            auto& freed = *static_cast<TFreed*>(userdata);
+            char byte = 0;
+            EXPECT_EQ(::read(fd, &byte, 1), 1);
+            api->io_free(event);
+            freed.WatchesAfterFree = freed.App.Watches();
+        },
+        &freed);
+    ASSERT_EQ(App.Watches(), before + 1);
+    ASSERT_EQ(::write(FPipe[1], "x", 1), 1);
+    ASSERT_TRUE(App.WaitForEvents(1000));
+    EXPECT_EQ(freed.WatchesAfterFree, before) << "the freed watch was still watched";
+    EXPECT_EQ(App.Watches(), before);
+}
+
 TEST_F(PulseLoop, ATimerThatFreesItselfInItsHandlerGoesOnceTheHandlerIsOver) {
     struct TTimed {
         TRecord* Record;

@@ -30,7 +30,8 @@ class THeadlessFdWatch : public ui::IFdWatch {
 public:
     THeadlessFdWatch(THeadlessApplication& application, int id)
         : FApplication(application), FId(id) {}
-    ~THeadlessFdWatch() override { FApplication.FWatches.erase(FId); }
+    ~THeadlessFdWatch() override { Stop(); }
+    void Stop() override { FApplication.FWatches.erase(FId); }
 
 private:
     THeadlessApplication& FApplication;

@@ -290,6 +290,8 @@ void TPulseLoop::Retire(std::unique_ptr<ui::IFdWatch>& watch) {
         watch.reset();
         return;
     }
+    // Its descriptor may be closed and opened again for the next connection before it goes.
+    watch->Stop();
     FRetired.push_back(std::move(watch));
     PostDeferred();
 }
