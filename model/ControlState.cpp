@@ -22,10 +22,10 @@ std::vector<std::uint8_t> PixelsOf(const gdi::TBitmap24& image, const gdi::TRect
     std::vector<std::uint8_t> pixels;
     if (part.IsEmpty())
         return pixels;
-    pixels.reserve(std::size_t(part.Width()) * 3 * std::size_t(part.Height()));
+    pixels.reserve(std::size_t(part.Width()) * gdi::PixelBytes * std::size_t(part.Height()));
     for (int y = part.Top; y < part.Bottom; ++y) {
-        const std::uint8_t* row = image.ScanLine(y) + part.Left * 3;
-        pixels.insert(pixels.end(), row, row + part.Width() * 3);
+        const std::uint8_t* row = image.ScanLine(y) + part.Left * gdi::PixelBytes;
+        pixels.insert(pixels.end(), row, row + part.Width() * gdi::PixelBytes);
     }
     return pixels;
 }
@@ -34,10 +34,10 @@ std::vector<std::uint8_t> PixelsOf(const gdi::TBitmap24& image, const gdi::TRect
 bool StillHolds(const gdi::TBitmap24& image, const gdi::TRect& rect,
                 const std::vector<std::uint8_t>& pixels) {
     const gdi::TRect part = gdi::Intersect(rect, image.Bounds());
-    const std::size_t rowBytes = part.IsEmpty() ? 0 : std::size_t(part.Width()) * 3;
+    const std::size_t rowBytes = part.IsEmpty() ? 0 : std::size_t(part.Width()) * gdi::PixelBytes;
     const std::uint8_t* from = pixels.data();
     for (int y = part.Top; rowBytes > 0 && y < part.Bottom; ++y, from += rowBytes)
-        if (std::memcmp(image.ScanLine(y) + part.Left * 3, from, rowBytes) != 0)
+        if (std::memcmp(image.ScanLine(y) + part.Left * gdi::PixelBytes, from, rowBytes) != 0)
             return false;
     return true;
 }

@@ -51,10 +51,10 @@ void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
     // The face is one row of background copied down, then every glyph row by row: copies of
     // the character set, which is already in the indicator's colours.
     buffer.Fill({face.Left, face.Top, face.Right, face.Top + 1}, background);
-    const std::size_t rowBytes = std::size_t(face.Width()) * 3;
-    const std::uint8_t* first = buffer.ScanLine(face.Top) + face.Left * 3;
+    const std::size_t rowBytes = std::size_t(face.Width()) * gdi::PixelBytes;
+    const std::uint8_t* first = buffer.ScanLine(face.Top) + face.Left * gdi::PixelBytes;
     for (int y = face.Top + 1; y < face.Bottom; ++y)
-        std::memcpy(buffer.ScanLine(y) + face.Left * 3, first, rowBytes);
+        std::memcpy(buffer.ScanLine(y) + face.Left * gdi::PixelBytes, first, rowBytes);
     for (int k = 0; k < IndicatorPlaces; ++k) {
         const int code = static_cast<unsigned char>(places[k]);
         if (code < 32 || code > 95)
@@ -62,8 +62,9 @@ void DrawIndicatorGlyphs(gdi::TBitmap24& buffer, const gdi::TBitmap24& charset,
         const int gx = 5 * ((code - 32) % 32), gy = 8 * ((code - 32) / 32);
         const int x = IndicatorTextLeft + IndicatorPitch * k;
         for (int row = 0; row < GlyphHeight; ++row)
-            std::memcpy(buffer.ScanLine(IndicatorTextTop + row) + x * 3,
-                        charset.ScanLine(gy + row) + gx * 3, GlyphWidth * 3);
+            std::memcpy(buffer.ScanLine(IndicatorTextTop + row) + x * gdi::PixelBytes,
+                        charset.ScanLine(gy + row) + gx * gdi::PixelBytes,
+                        GlyphWidth * gdi::PixelBytes);
     }
 }
 

@@ -7,6 +7,7 @@
 
 namespace {
 
+// Every byte of the row, the zero fourth byte of a pixel staying zero.
 void DimRow(const std::uint8_t* from, std::uint8_t* to, int bytes) {
     for (int i = 0; i < bytes; ++i)
         to[i] = static_cast<std::uint8_t>((from[i] / 4) * 3);
@@ -29,8 +30,8 @@ void ColourWhere(const gdi::TBitmap24& pre, gdi::TBitmap24& charset, gdi::TColor
         const std::uint8_t* from = pre.ScanLine(y);
         std::uint8_t* to = charset.ScanLine(y);
         for (int x = 0; x < pre.Width(); ++x)
-            if ((from[x * 3] == 0) == ink)
-                std::copy(bytes, bytes + 3, to + x * 3);
+            if ((from[x * gdi::PixelBytes] == 0) == ink)
+                std::copy(bytes, bytes + 3, to + x * gdi::PixelBytes);
     }
 }
 
@@ -42,9 +43,10 @@ void Colorize(const gdi::TBitmap24& pre, gdi::TBitmap24& working, gdi::TColor co
     for (int y = 0; y < working.Height(); ++y) {
         const std::uint8_t* from = pre.ScanLine(y);
         std::uint8_t* to = working.ScanLine(y);
-        for (int i = 0; i < working.Width() * 3; ++i)
-            to[i] =
-                static_cast<std::uint8_t>(std::min(255, RoundHalfEven(from[i] * factors[i % 3])));
+        for (int x = 0; x < working.Width() * gdi::PixelBytes; x += gdi::PixelBytes)
+            for (int c = 0; c < 3; ++c)
+                to[x + c] = static_cast<std::uint8_t>(
+                    std::min(255, RoundHalfEven(from[x + c] * factors[c])));
     }
 }
 
@@ -67,9 +69,9 @@ void BuildVolumeImage(gdi::TBitmap24& volume, gdi::TBitmap24& tone, gdi::TColor 
     for (int y = 0; y < volume.Height(); ++y) {
         std::uint8_t* row = volume.ScanLine(y);
         for (int c = 0; c < 3; ++c) {
-            std::uint8_t& dark = row[30 * 3 + c];
+            std::uint8_t& dark = row[30 * gdi::PixelBytes + c];
             dark = static_cast<std::uint8_t>((dark / 4) * 3);
-            std::uint8_t& light = row[32 * 3 + c];
+            std::uint8_t& light = row[32 * gdi::PixelBytes + c];
             light = static_cast<std::uint8_t>(std::min(255, (light / 3) * 4));
         }
     }
@@ -78,9 +80,9 @@ void BuildVolumeImage(gdi::TBitmap24& volume, gdi::TBitmap24& tone, gdi::TColor 
 void BuildMutedImages(gdi::TBitmap24& volume, const gdi::TBitmap24& tone,
                       gdi::TBitmap24& toneMuted) {
     for (int y = 0; y < volume.Height(); ++y)
-        DimRow(volume.ScanLine(y), volume.ScanLine(y), volume.Width() * 3);
+        DimRow(volume.ScanLine(y), volume.ScanLine(y), volume.Width() * gdi::PixelBytes);
     for (int y = 0; y < tone.Height(); ++y)
-        DimRow(tone.ScanLine(y), toneMuted.ScanLine(y), tone.Width() * 3);
+        DimRow(tone.ScanLine(y), toneMuted.ScanLine(y), tone.Width() * gdi::PixelBytes);
 }
 
 void SetCharsetForeground(const gdi::TBitmap24& pre, gdi::TBitmap24& charset, gdi::TColor color) {

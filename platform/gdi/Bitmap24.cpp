@@ -1,4 +1,4 @@
-// Pixel access, fills, copies, masked drawing and ellipses on 24-bit bitmaps.
+// Pixel access, fills, copies, masked drawing and ellipses on bitmaps of 24-bit colour.
 #include "platform/gdi/Bitmap24.h"
 
 #include <algorithm>
@@ -13,21 +13,21 @@ TBitmap24::TBitmap24(int width, int height) {
         throw std::invalid_argument("bitmap size must not be negative");
     FWidth = width;
     FHeight = height;
-    FStride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
+    FStride = std::size_t(width) * PixelBytes;
     FBits.assign(FStride * std::size_t(height), 0);
 }
 
 TColor TBitmap24::Pixel(int x, int y) const {
     if (!Bounds().Contains(x, y))
         return 0;
-    const std::uint8_t* p = ScanLine(y) + x * 3;
+    const std::uint8_t* p = ScanLine(y) + x * PixelBytes;
     return Rgb(p[2], p[1], p[0]);
 }
 
 void TBitmap24::SetPixel(int x, int y, TColor color) {
     if (!Bounds().Contains(x, y))
         return;
-    std::uint8_t* p = ScanLine(y) + x * 3;
+    std::uint8_t* p = ScanLine(y) + x * PixelBytes;
     p[0] = BlueOf(color);
     p[1] = GreenOf(color);
     p[2] = RedOf(color);
@@ -37,14 +37,11 @@ void TBitmap24::Fill(const TRect& rect, TColor color) {
     const TRect r = Intersect(rect, Bounds());
     if (r.IsEmpty())
         return;
-    const std::uint8_t b = BlueOf(color), g = GreenOf(color), red = RedOf(color);
+    const std::uint8_t pixel[PixelBytes] = {BlueOf(color), GreenOf(color), RedOf(color), 0};
     for (int y = r.Top; y < r.Bottom; ++y) {
-        std::uint8_t* p = ScanLine(y) + r.Left * 3;
-        for (int x = r.Left; x < r.Right; ++x, p += 3) {
-            p[0] = b;
-            p[1] = g;
-            p[2] = red;
-        }
+        std::uint8_t* p = ScanLine(y) + r.Left * PixelBytes;
+        for (int x = r.Left; x < r.Right; ++x, p += PixelBytes)
+            std::memcpy(p, pixel, PixelBytes);
     }
 }
 
@@ -52,7 +49,7 @@ bool TBitmap24::operator==(const TBitmap24& other) const {
     if (FWidth != other.FWidth || FHeight != other.FHeight)
         return false;
     for (int y = 0; y < FHeight; ++y)
-        if (std::memcmp(ScanLine(y), other.ScanLine(y), std::size_t(FWidth) * 3) != 0)
+        if (std::memcmp(ScanLine(y), other.ScanLine(y), std::size_t(FWidth) * PixelBytes) != 0)
             return false;
     return true;
 }
@@ -66,10 +63,10 @@ void CopyRect(TBitmap24& dest, int x, int y, const TBitmap24& source, const TRec
         return;
     src.Left += target.Left - dx;
     src.Top += target.Top - dy;
-    const std::size_t bytes = std::size_t(target.Width()) * 3;
+    const std::size_t bytes = std::size_t(target.Width()) * PixelBytes;
     for (int row = 0; row < target.Height(); ++row)
-        std::memmove(dest.ScanLine(target.Top + row) + target.Left * 3,
-                     source.ScanLine(src.Top + row) + src.Left * 3, bytes);
+        std::memmove(dest.ScanLine(target.Top + row) + target.Left * PixelBytes,
+                     source.ScanLine(src.Top + row) + src.Left * PixelBytes, bytes);
 }
 
 void DrawMasked(TBitmap24& dest, int x, int y, const TBitmap24& image, const TBitmap24& mask) {
@@ -81,9 +78,12 @@ void DrawMasked(TBitmap24& dest, int x, int y, const TBitmap24& image, const TBi
         const std::uint8_t* s = image.ScanLine(dy - y);
         std::uint8_t* d = dest.ScanLine(dy);
         for (int dx = target.Left; dx < target.Right; ++dx) {
-            const int sx = (dx - x) * 3;
-            if (m[sx] == 0 && m[sx + 1] == 0 && m[sx + 2] == 0)
-                std::memcpy(d + dx * 3, s + sx, 3);
+            const int sx = (dx - x) * PixelBytes;
+            std::uint32_t masked;
+            std::memcpy(&masked, m + sx, PixelBytes);
+            // A black mask pixel is a zero word: its fourth byte is zero too.
+            if (masked == 0)
+                std::memcpy(d + dx * PixelBytes, s + sx, PixelBytes);
         }
     }
 }

@@ -1,5 +1,6 @@
-// TBitmap24: a 24-bit bitmap whose rows of blue, green, red bytes are addressed directly, and the
-// drawing operations on it.
+// TBitmap24: a bitmap of 24-bit colour whose rows of pixels are addressed directly, and the
+// drawing operations on it. A pixel is kept as four bytes, blue, green, red and a zero: the
+// layout of the X server's 24-bit visuals, so the face goes to the screen without conversion.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +11,9 @@
 
 namespace gdi {
 
+// Bytes a pixel takes in a row; the fourth stays zero.
+constexpr int PixelBytes = 4;
+
 class TBitmap24 {
 public:
     TBitmap24() = default;
@@ -19,10 +23,10 @@ public:
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }
     TRect Bounds() const { return {0, 0, FWidth, FHeight}; }
-    // Bytes from one row to the next: three a pixel, padded to a multiple of four.
+    // Bytes from one row to the next: PixelBytes a pixel.
     std::size_t Stride() const { return FStride; }
 
-    // Row y, top row first, as blue, green, red bytes.
+    // Row y, top row first, as blue, green, red and zero bytes.
     std::uint8_t* ScanLine(int y) { return FBits.data() + std::size_t(y) * FStride; }
     const std::uint8_t* ScanLine(int y) const { return FBits.data() + std::size_t(y) * FStride; }
     const std::uint8_t* Bits() const { return FBits.data(); }

@@ -19,7 +19,9 @@ void Put(std::vector<char>& out, std::uint32_t value, int bytes) {
 } // namespace
 
 void WriteBmp(const std::string& path, const TBitmap24& bitmap) {
-    const auto imageBytes = static_cast<std::uint32_t>(bitmap.Stride() * bitmap.Height());
+    // The file keeps three bytes a pixel, each row padded to four bytes.
+    const std::size_t rowBytes = (std::size_t(bitmap.Width()) * 3 + 3) & ~std::size_t(3);
+    const auto imageBytes = static_cast<std::uint32_t>(rowBytes * bitmap.Height());
     std::vector<char> out;
     out.push_back('B');
     out.push_back('M');
@@ -39,7 +41,10 @@ void WriteBmp(const std::string& path, const TBitmap24& bitmap) {
     Put(out, 0, 4);
     for (int y = bitmap.Height() - 1; y >= 0; --y) {
         const auto* row = reinterpret_cast<const char*>(bitmap.ScanLine(y));
-        out.insert(out.end(), row, row + bitmap.Stride());
+        const std::size_t start = out.size();
+        for (int x = 0; x < bitmap.Width(); ++x, row += PixelBytes)
+            out.insert(out.end(), row, row + 3);
+        out.resize(start + rowBytes, 0);
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));

@@ -25,9 +25,9 @@ QImage OpaqueImage(const gdi::TBitmap24& bitmap, const gdi::TRect& part) {
     uchar* rows = result.bits();
     const qsizetype stride = result.bytesPerLine();
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* from = bitmap.ScanLine(r.Top + y) + r.Left * 3;
+        const std::uint8_t* from = bitmap.ScanLine(r.Top + y) + r.Left * gdi::PixelBytes;
         auto* to = reinterpret_cast<QRgb*>(rows + y * stride);
-        for (int x = 0; x < width; ++x, from += 3)
+        for (int x = 0; x < width; ++x, from += gdi::PixelBytes)
             to[x] = qRgb(from[2], from[1], from[0]);
     }
     return result;

@@ -2,7 +2,6 @@
 #include "platform/qt/QtScreenCopy.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include <QGuiApplication>
@@ -12,11 +11,10 @@
 namespace qtui {
 namespace {
 
-// Pixels of depth 24 are 32 bits each, in the byte order of this machine, so that a row of
-// them is written as it lies in memory.
-bool PixelsAsHere(const xcb_setup_t* setup) {
-    const bool little = std::endian::native == std::endian::little;
-    if (setup->image_byte_order != (little ? XCB_IMAGE_ORDER_LSB_FIRST : XCB_IMAGE_ORDER_MSB_FIRST))
+// Pixels of depth 24 are 32 bits each, least significant byte first: blue, green, red and one
+// more, as the bitmap keeps them, so that a row is written as it lies in memory.
+bool PixelsAsKept(const xcb_setup_t* setup) {
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
         return false;
     for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
          xcb_format_next(&formats))
@@ -39,34 +37,19 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
     return false;
 }
 
-// A pixel's blue, green and red bytes as one pixel of depth 24.
-std::uint32_t PixelOf(const std::uint8_t* bgr) {
-    return std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0];
-}
-
 } // namespace
 
-void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
-    const std::uint8_t* const end = from + 3 * width;
+void ScaleRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
     if (scale == 1) {
-        if constexpr (std::endian::native == std::endian::little) {
-            // Four pixels from three words: read as a word, a pixel's blue, green and red
-            // bytes are the pixel itself.
-            for (; end - from >= 12; from += 12) {
-                std::uint32_t w[3];
-                std::memcpy(w, from, sizeof w);
-                *to++ = w[0] & 0xffffff;
-                *to++ = (w[0] >> 24 | w[1] << 8) & 0xffffff;
-                *to++ = (w[1] >> 16 | w[2] << 16) & 0xffffff;
-                *to++ = w[2] >> 8;
-            }
-        }
-        for (; from != end; from += 3)
-            *to++ = PixelOf(from);
+        std::memcpy(to, from, std::size_t(width) * gdi::PixelBytes);
         return;
     }
-    for (; from != end; from += 3)
-        to = std::fill_n(to, scale, PixelOf(from));
+    for (const std::uint8_t* const end = from + width * gdi::PixelBytes; from != end;
+         from += gdi::PixelBytes) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, from, sizeof pixel);
+        to = std::fill_n(to, scale, pixel);
+    }
 }
 
 std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
@@ -76,7 +59,7 @@ std::unique_ptr<TXScreenCopy> TXScreenCopy::ForApplication() {
     xcb_connection_t* connection = x11->connection();
     const xcb_setup_t* setup = xcb_get_setup(connection);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
-    if (!screen || !PixelsAsHere(setup) || !RootIsTrueColour(*screen))
+    if (!screen || !PixelsAsKept(setup) || !RootIsTrueColour(*screen))
         return nullptr;
     return std::make_unique<TXScreenCopy>(connection, screen->root);
 }
@@ -111,12 +94,13 @@ void TXScreenCopy::Put(xcb_window_t window, const gdi::TBitmap24& source, const 
             FPixels.resize(width * rows);
         for (int row = 0; row < rows; ++row) {
             std::uint32_t* to = FPixels.data() + width * row;
-            // A scaled source row is converted once; the device rows below it are copies.
+            // A scaled source row is widened once; the device rows below it are copies.
             if (row % scale != 0)
                 std::copy_n(to - width, width, to);
             else
-                ConvertRow(source.ScanLine((deviceTop + first + row) / scale) + r.Left * 3,
-                           r.Width(), scale, to);
+                ScaleRow(source.ScanLine((deviceTop + first + row) / scale) +
+                             r.Left * gdi::PixelBytes,
+                         r.Width(), scale, to);
         }
         xcb_put_image(FConnection, XCB_IMAGE_FORMAT_Z_PIXMAP, window, FContext,
                       static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(rows),

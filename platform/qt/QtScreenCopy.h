@@ -12,13 +12,14 @@
 
 namespace qtui {
 
-// A row of `width` blue, green, red bytes as pixels of depth 24 in 32 bits, each `scale` times.
-void ConvertRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to);
+// A row of `width` pixels of a bitmap, each `scale` times: the bitmap's pixels are already
+// those of depth 24 with the least significant byte first.
+void ScaleRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to);
 
 class TXScreenCopy {
 public:
-    // Null unless the application runs on X with 24-bit true colour in 32-bit pixels of the
-    // machine's own byte order, red, green and blue in the usual places: the screen's own
+    // Null unless the application runs on X with 24-bit true colour in 32-bit pixels with the
+    // least significant byte first, red, green and blue in the usual places: the screen's own
     // visual, which Qt gives every window that asks for no alpha.
     static std::unique_ptr<TXScreenCopy> ForApplication();
     TXScreenCopy(xcb_connection_t* connection, xcb_window_t root);

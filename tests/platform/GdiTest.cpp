@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/Bitmap24.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/gdi/ImageList.h"
 #include "platform/gdi/Region.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -28,14 +30,14 @@ std::vector<std::string> Picture(const TBitmap24& bitmap, TColor pen, TColor bru
     return rows;
 }
 
-TEST(Bitmap24, StoresBlueGreenRedRowsPaddedToFourBytes) {
+TEST(Bitmap24, StoresEachPixelAsBlueGreenRedAndAZeroByte) {
     TBitmap24 bitmap(3, 2);
     EXPECT_EQ(bitmap.Stride(), 12u);
     bitmap.SetPixel(1, 1, Rgb(10, 20, 30));
+    bitmap.Fill({2, 1, 3, 2}, Rgb(40, 50, 60));
     const std::uint8_t* row = bitmap.ScanLine(1);
-    EXPECT_EQ(row[3], 30);
-    EXPECT_EQ(row[4], 20);
-    EXPECT_EQ(row[5], 10);
+    EXPECT_EQ((std::vector<int>(row + 4, row + 12)),
+              (std::vector<int>{30, 20, 10, 0, 60, 50, 40, 0}));
     EXPECT_EQ(bitmap.Pixel(1, 1), Rgb(10, 20, 30));
     bitmap.SetPixel(3, 0, Red); // outside: ignored
     EXPECT_EQ(bitmap.Pixel(3, 0), 0u);
@@ -75,6 +77,21 @@ TEST(Bitmap24, CopyKeepsEveryByteOfTheSource) {
     TBitmap24 dest(2, 1);
     CopyRect(dest, 0, 0, source, source.Bounds());
     EXPECT_EQ(dest, source);
+}
+
+// The file keeps three bytes a pixel, whatever the bitmap keeps: rows bottom up, each padded
+// to four bytes.
+TEST(Bmp, WritesThreeBytesAPixelInRowsPaddedToFourFromTheBottom) {
+    TBitmap24 bitmap(3, 2);
+    bitmap.Fill(Rgb(1, 2, 3));
+    bitmap.SetPixel(2, 1, Rgb(7, 8, 9));
+    TTempFolder folder;
+    WriteBmp(folder.File("a.bmp"), bitmap);
+    const std::string file = ReadWholeFile(folder.File("a.bmp"));
+    ASSERT_EQ(file.size(), 54u + 2 * 12);
+    EXPECT_EQ(file.substr(54), std::string("\3\2\1\3\2\1\11\10\7\0\0\0"
+                                           "\3\2\1\3\2\1\3\2\1\0\0\0",
+                                           24));
 }
 
 TEST(Bitmap24, MaskedDrawingTakesOnlyThePixelsUnderBlack) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include <QApplication>
@@ -63,20 +64,23 @@ TEST_F(QtLayer, TheMainWindowIsFramelessAndPaintsTheBackBufferThroughItsHandler)
     EXPECT_EQ(QColor(shown.pixel(60, 100)), QColor(10, 200, 30));
 }
 
-// Rows of every width around the four pixels converted at a time, at one and at twice the size:
-// each pixel red, green, blue from its bytes, and nothing written past the row.
-TEST(ScreenCopy, ARowBecomesItsPixelsOfDepth24AtEachScale) {
+// Rows of a bitmap of every width up to nine, at one and at twice the size: each pixel goes out
+// as blue, green, red and a zero byte, the X server's order with the least significant byte
+// first, and nothing is written past the row.
+TEST(ScreenCopy, ARowGoesOutAsPixelsOfDepth24AtEachScale) {
     for (int width = 0; width <= 9; ++width)
         for (int scale = 1; scale <= 2; ++scale) {
-            std::vector<std::uint8_t> row(std::size_t(3 * width));
-            for (std::size_t i = 0; i < row.size(); ++i)
-                row[i] = static_cast<std::uint8_t>(0x10 + 7 * i);
+            gdi::TBitmap24 bitmap(width, 1);
+            for (int x = 0; x < width; ++x)
+                bitmap.SetPixel(x, 0, gdi::Rgb(0x10 + 7 * x, 0x80 + 3 * x, 0xf0 - 5 * x));
             std::vector<std::uint32_t> pixels(std::size_t(width * scale) + 1, 0xdeadbeef);
-            qtui::ConvertRow(row.data(), width, scale, pixels.data());
+            qtui::ScaleRow(bitmap.ScanLine(0), width, scale, pixels.data());
             for (int x = 0; x < width * scale; ++x) {
-                const std::uint8_t* bgr = row.data() + 3 * (x / scale);
-                EXPECT_EQ(pixels[std::size_t(x)],
-                          std::uint32_t(bgr[2]) << 16 | std::uint32_t(bgr[1]) << 8 | bgr[0])
+                const gdi::TColor c = bitmap.Pixel(x / scale, 0);
+                std::uint8_t bytes[4];
+                std::memcpy(bytes, &pixels[std::size_t(x)], sizeof bytes);
+                EXPECT_EQ((std::vector<int>{bytes[0], bytes[1], bytes[2], bytes[3]}),
+                          (std::vector<int>{gdi::BlueOf(c), gdi::GreenOf(c), gdi::RedOf(c), 0}))
                     << "width " << width << ", scale " << scale << ", pixel " << x;
             }
             EXPECT_EQ(pixels.back(), 0xdeadbeefu) << "width " << width << ", scale " << scale;
