@@ -3,10 +3,10 @@
 # Xvfb, a window manager, trayer as the notification area and a private PulseAudio null sink
 # shared by all. Each program that is installed is measured by peer_figures.py, and so are two
 # floors built beside the applet: a sound server client that only reads the sink, and a Qt
-# widget that reads it and paints a face of the applet's size. A table with the ratio of ours
-# to the best peer and to each floor is printed, then the goals, each met or not. A program built
-# from another version can be measured beside them, as "kestrelwave-baseline", on its own
-# default device.
+# widget that reads it and paints a face of the applet's size; a drag of the volume is measured
+# where there is one. A table with the ratio of ours to the best peer and to each floor is
+# printed, then the goals, each met or not. A program built from another version can be
+# measured beside them, as "kestrelwave-baseline", on its own default device.
 #   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS] [BASELINE_PROGRAM]
 set -euo pipefail
 
@@ -32,11 +32,18 @@ measure() {
         >>"$results"
 }
 PEER_WINDOWLESS=1 measure "floor-pulse" "$build/bench/pulse_floor"
-measure "floor-qt" "$build/bench/qt_floor"
-measure "kestrelwave" "$build/kestrelwave" --registry "$work/ours.reg"
-measure "kestrelwave-alsa" "$build/kestrelwave" --mixer=alsa:default --registry "$work/alsa.reg"
-[ -z "$baseline" ] || measure "kestrelwave-baseline" "$baseline" --registry "$work/baseline.reg"
-command -v pnmixer >/dev/null && measure pnmixer pnmixer
+# A drag of the volume: on the face's pad, or on the slider a click on the tray icon opens,
+# at a place of the popup given as parts of its width and height, with a step's way. The Qt
+# floor's face takes the same steps and does nothing with them.
+PEER_DRAG=floor measure "floor-qt" "$build/bench/qt_floor"
+PEER_DRAG=face measure "kestrelwave" "$build/kestrelwave" --registry "$work/ours.reg"
+PEER_DRAG=face measure "kestrelwave-alsa" "$build/kestrelwave" --mixer=alsa:default \
+    --registry "$work/alsa.reg"
+[ -z "$baseline" ] ||
+    PEER_DRAG=face measure "kestrelwave-baseline" "$baseline" --registry "$work/baseline.reg"
+# pnmixer's slider stands in the middle of its popup. volumeicon's popup takes no drag of its
+# bar here, and pasystray has no slider.
+command -v pnmixer >/dev/null && PEER_DRAG=popup:0.5:0.5:0:-1 measure pnmixer pnmixer
 command -v volumeicon >/dev/null && measure volumeicon volumeicon
 command -v pasystray >/dev/null && measure pasystray pasystray --no-notify
 
@@ -55,7 +62,9 @@ metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
            ("change_switches", "context switches in the second after it, median"),
            ("storm_damage", "damage rectangles for a storm of 1000 changes"),
            ("storm_cpu_ms", "CPU for the storm (ms)"),
-           ("flood_lag_ms", "still working after a flood of 1000 (ms)")]
+           ("flood_lag_ms", "still working after a flood of 1000 (ms)"),
+           ("drag_step_ms",
+            "CPU for one pointer step of a drag, median of those of 12 that moved the volume (ms)")]
 by_label = {row["label"]: row for row in rows}
 ours = by_label.get("kestrelwave")
 peers = [row for row in rows if not row["label"].startswith(("kestrelwave", "floor-"))]
@@ -64,7 +73,7 @@ labels = [row["label"] for row in rows]
 
 
 def ratio(value, base):
-    if base is None:
+    if base is None or value is None:
         return ""
     return f"{value / base:.2f}" if base else ("1.00" if value == 0 else "inf")
 
@@ -73,14 +82,15 @@ print("| | " + " | ".join(labels) + " | best peer | ours / best peer | "
       + " | ".join(f"ours / {row['label']}" for row in floors) + " |")
 print("|---" * (len(labels) + 3 + len(floors)) + "|")
 for key, text in metrics:
-    cells = [str(row[key]) for row in rows]
-    best = min((row[key] for row in peers), default=None)
-    against = [ratio(ours[key], row[key]) if ours else "" for row in floors]
+    cells = ["" if row.get(key) is None else str(row[key]) for row in rows]
+    best = min((row[key] for row in peers if row.get(key) is not None), default=None)
+    against = [ratio(ours.get(key), row.get(key)) if ours else "" for row in floors]
     print(f"| {text} | " + " | ".join(cells) + f" | {'' if best is None else best} | "
-          + (ratio(ours[key], best) if ours else "") + " | " + " | ".join(against) + " |")
+          + (ratio(ours.get(key), best) if ours else "") + " | " + " | ".join(against) + " |")
 
 if ours and peers:
-    best = {key: min(row[key] for row in peers) for key, _ in metrics}
+    best = {key: min((row[key] for row in peers if row.get(key) is not None), default=None)
+            for key, _ in metrics}
     qt = by_label.get("floor-qt")
     goals = [
         ("CPU per outside change at most half the best peer's",
@@ -95,9 +105,11 @@ if ours and peers:
         ("storm CPU ahead of every peer", ours["storm_cpu_ms"], best["storm_cpu_ms"]),
         ("flood lag ahead of every peer", ours["flood_lag_ms"], best["flood_lag_ms"]),
         ("start-up ahead of every peer", ours["startup_ms"], best["startup_ms"]),
+        ("drag step ahead of every peer that has a slider", ours.get("drag_step_ms"),
+         best["drag_step_ms"]),
     ]
     print()
     for text, value, limit in goals:
-        met = limit is not None and value <= limit
+        met = limit is not None and value is not None and value <= limit
         print(f"{'met' if met else 'NOT MET'}: {text} ({value} against {limit})")
 PY

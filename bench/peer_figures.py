@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Whole-process figures of one tray volume applet on the running X server and sound server:
 start-up, memory, threads, idle wake-ups, the cost of one outside volume change, a storm of
-changes (with what is drawn on the screen) and the lag behind a flood. Prints one JSON line.
+changes (with what is drawn on the screen), the lag behind a flood and a step of a drag of the
+volume, where the program has something to drag. Prints one JSON line.
 A program with no window (the sound server floor) is waited for until it prints a line."""
 
 import json
@@ -65,6 +66,81 @@ def visible_window(pid):
     result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
                             capture_output=True, text=True)
     return result.returncode == 0 and result.stdout.strip() != ""
+
+
+def geometry(window):
+    """A window's place on the screen and its size."""
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window], capture_output=True,
+                         text=True).stdout
+    values = dict(line.split("=", 1) for line in out.split() if "=" in line)
+    return tuple(int(values[key]) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+
+def windows(pid):
+    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                         capture_output=True, text=True).stdout
+    return {window: geometry(window) for window in out.split()}
+
+
+def drag_start(pid, how):
+    """Where a drag of the volume begins, pressing there, and the way one step goes: on the
+    face's pad, upwards (on the Qt floor's face: "floor"), or ("popup:FX:FY:DX:DY") on the
+    slider a click on the tray icon opens, at FX, FY of its width and height, each step DX, DY.
+    None where there is nothing to drag."""
+    shown = windows(pid)
+    if how in ("face", "floor"):
+        faces = [g for g in shown.values() if g[2:] == (80, 134)]
+        return (faces[0][0] + 39, faces[0][1] + 94, 0, -1) if faces else None
+    if not how.startswith("popup:"):
+        return None
+    fx, fy, dx, dy = (float(part) for part in how.split(":")[1:])
+    icons = [g for g in shown.values() if g[2] <= 64 and g[3] <= 64]
+    if not icons:
+        return None
+    x, y, w, h = icons[0]
+    subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1"])
+    deadline = time.monotonic() + 3
+    while time.monotonic() < deadline:
+        popups = [g for window, g in windows(pid).items()
+                  if window not in shown and (g[2] > 64 or g[3] > 64)]
+        if popups:
+            x, y, w, h = popups[0]
+            time.sleep(0.5)
+            return (x + round(w * fx), y + round(h * fy), int(dx), int(dy))
+        time.sleep(0.05)
+    return None
+
+
+def sink_volume():
+    return subprocess.run(["pactl", "get-sink-volume", SINK], capture_output=True,
+                          text=True).stdout.split("\n")[0]
+
+
+def drag_step_ms(pid, how):
+    """CPU of one pointer-motion step of a drag that moves the volume, with what it writes and
+    the sound server's answer: the median over 12 steps of one pixel, 0.2 s apart, of those that
+    changed the sink's volume (a step too small for a slider's scale does less). The press
+    itself jumps to its place: it is not counted."""
+    start = drag_start(pid, how)
+    if start is None:
+        return None
+    x, y, dx, dy = start
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "mousedown", "1"])
+    time.sleep(0.5)
+    cpu, volume = [], sink_volume()
+    for step in range(1, 13):
+        cpu0 = runtime_ns(pid)
+        subprocess.run(["xdotool", "mousemove", str(x + dx * step), str(y + dy * step)])
+        time.sleep(0.2)
+        spent = (runtime_ns(pid) - cpu0) / 1e6
+        before, volume = volume, sink_volume()
+        # The Qt floor moves no volume: every step of its counts.
+        if volume != before or how == "floor":
+            cpu.append(spent)
+    subprocess.run(["xdotool", "mouseup", "1"])
+    subprocess.run(["xdotool", "key", "Escape"])
+    time.sleep(0.5)
+    return round(statistics.median(cpu), 3) if cpu else None
 
 
 def set_volume(value):
@@ -154,6 +230,9 @@ def main():
     time.sleep(1)
     pacmd([f"set-sink-volume {SINK} {40000 + i * 7}" for i in range(1000)], 0)
     figures["flood_lag_ms"] = round(quiet_after(pid, time.monotonic()) * 1000)
+
+    time.sleep(1)
+    figures["drag_step_ms"] = drag_step_ms(pid, os.environ.get("PEER_DRAG", ""))
 
     program.terminate()
     try:
