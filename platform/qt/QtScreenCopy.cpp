@@ -40,6 +40,9 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
 } // namespace
 
 void ScaleRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
+    // An empty bitmap has no rows to point at.
+    if (width <= 0)
+        return;
     if (scale == 1) {
         std::memcpy(to, from, std::size_t(width) * gdi::PixelBytes);
         return;
