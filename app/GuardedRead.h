@@ -21,6 +21,25 @@ inline void CloseAfterReading(reg::TRegistry& registry) {
     }
 }
 
+// Reads that may each make a key, kept in one transaction of the store: the keys they make are
+// saved together once it ends, not one save each. As with CloseAfterReading, a save that fails
+// leaves the reading done.
+class TReadingTogether {
+public:
+    explicit TReadingTogether(reg::IRegistryStore& store) : FStore(store) { FStore.Begin(); }
+    ~TReadingTogether() {
+        try {
+            FStore.End(false);
+        } catch (const reg::ERegistryException&) {
+        }
+    }
+    TReadingTogether(const TReadingTogether&) = delete;
+    TReadingTogether& operator=(const TReadingTogether&) = delete;
+
+private:
+    reg::IRegistryStore& FStore;
+};
+
 // A write the behaviour makes silent (a colour, the options dialog's write-back and memory): a
 // store that cannot take it loses that value only, and the program goes on without a box.
 template <class TWrite>

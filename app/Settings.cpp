@@ -5,6 +5,8 @@
 #include "app/unMain.h"
 
 void TfmMain::LoadPresetNames() {
+    // A first start makes the four keys: one save for them all.
+    TReadingTogether together(Registry);
     for (int n = 1; n <= 4; ++n) {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::PresetKey(n));

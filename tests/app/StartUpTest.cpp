@@ -81,6 +81,26 @@ TEST_F(AppletTest, AFirstStartAndExitLeaveThePositionTheOptionsAndEmptyKeys) {
     EXPECT_EQ(Card->OpenHandles(), 0u);
 }
 
+// Each save of the file is a write and two flushes to the disk: the four preset keys a first
+// start makes are saved at once, as one more save than a start that finds them. (Both starts
+// find the program's own key, which holds the preset keys.)
+TEST_F(AppletTest, AFirstStartSavesThePresetKeysItMakesTogether) {
+    const std::string program = "HKEY_LOCAL_MACHINE\\" + layout::ProgramKey;
+    Store.Data.Create(program);
+    for (int n = 1; n <= 4; ++n)
+        Store.Data.Create("HKEY_LOCAL_MACHINE\\" + layout::PresetKey(n));
+    Start();
+    const int withKeys = Store.Commits;
+    Form.reset();
+    Store.Data = {};
+    Store.Data.Create(program);
+    Store.Commits = 0;
+    Start();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NE(Key(layout::PresetKey(n)), nullptr) << n;
+    EXPECT_EQ(Store.Commits, withKeys + 1);
+}
+
 TEST_F(AppletTest, TheNextStartComesBackWhereTheWindowWasLeft) {
     SetProgramValue("X", TRegValue::Dword(100));
     SetProgramValue("Y", TRegValue::Dword(200));
