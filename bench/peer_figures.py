@@ -206,8 +206,10 @@ def main():
     figures["idle_switches"] = sum(n - before.get(task, 0) for task, n in after.items())
     figures["idle_seconds"] = idle_seconds
 
+    # A median of 12 changes moved by up to two thirds between runs of the same program; the
+    # median is of 50.
     cpu, woken = [], []
-    for i in range(12):
+    for i in range(50):
         cpu0, sw0 = runtime_ns(pid), switches(pid)
         set_volume(20000 + 1000 * (i % 2) + 10 * i)
         time.sleep(1)
