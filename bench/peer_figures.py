@@ -62,10 +62,10 @@ def memory_kb(pid):
     return values.get("Rss", 0), values.get("Private_Dirty", 0)
 
 
-def visible_window(pid):
-    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                            capture_output=True, text=True)
-    return result.returncode == 0 and result.stdout.strip() != ""
+def visible_windows(pid):
+    """The ids of the process's windows that are shown."""
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True).stdout.split()
 
 
 def geometry(window):
@@ -77,9 +77,7 @@ def geometry(window):
 
 
 def windows(pid):
-    out = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
-                         capture_output=True, text=True).stdout
-    return {window: geometry(window) for window in out.split()}
+    return {window: geometry(window) for window in visible_windows(pid)}
 
 
 def drag_start(pid, how):
@@ -186,7 +184,7 @@ def main():
     if windowless and not program.stdout.readline():
         print(json.dumps({"label": label, "error": "it ended before it was ready"}))
         return
-    while not windowless and not visible_window(pid):
+    while not windowless and not visible_windows(pid):
         if program.poll() is not None or time.monotonic() - started > 10:
             print(json.dumps({"label": label, "error": "no window or tray icon appeared"}))
             program.kill()
