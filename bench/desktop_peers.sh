@@ -4,8 +4,9 @@
 # shared by all. Each program that is installed is measured by peer_figures.py, and so are two
 # floors built beside the applet: a sound server client that only reads the sink, and a Qt
 # widget that reads it and paints a face of the applet's size; a drag of the volume is measured
-# where there is one. A table with the ratio of ours to the best peer and to each floor is
-# printed, then the goals, each met or not. A program built from another version can be
+# where there is one. Then all of them run at once for the cost of an outside change, which
+# each then meets in the same seconds as the others. A table with the ratio of ours to the best
+# peer and to each floor is printed, then the goals, each met or not. A program built from another version can be
 # measured beside them, as "kestrelwave-baseline", on its own default device.
 #   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS] [BASELINE_PROGRAM]
 set -euo pipefail
@@ -24,12 +25,18 @@ start_x_tray
 start_sound_server
 
 results=$work/results.jsonl
+# Every program measured alone is also measured with all the others, for the cost of a change.
+together=$work/together.txt
 measure() {
     local label=$1
     shift
     echo "measuring $label" >&2
     /usr/bin/python3 "$here/peer_figures.py" "$label" "$build/bench/damage_count" "$idle" "$@" \
         >>"$results"
+    local kind=window
+    [ "${PEER_WINDOWLESS:-}" != 1 ] || kind=windowless
+    printf '%q ' "$label" "$kind" "$@" >>"$together"
+    echo >>"$together"
 }
 PEER_WINDOWLESS=1 measure "floor-pulse" "$build/bench/pulse_floor"
 # A drag of the volume: on the face's pad, or on the slider a click on the tray icon opens,
@@ -47,19 +54,31 @@ command -v pnmixer >/dev/null && PEER_DRAG=popup:0.5:0.5:0:-1 measure pnmixer pn
 command -v volumeicon >/dev/null && measure volumeicon volumeicon
 command -v pasystray >/dev/null && measure pasystray pasystray --no-notify
 
-/usr/bin/python3 - "$results" <<'PY'
+echo "measuring all at once" >&2
+/usr/bin/python3 "$here/changes_together.py" "$together" >"$work/together.jsonl"
+
+/usr/bin/python3 - "$results" "$work/together.jsonl" <<'PY'
 import json, sys
 rows = [json.loads(line) for line in open(sys.argv[1])]
 for row in rows:
     if "error" in row:
         print(f"{row['label']}: {row['error']}")
 rows = [row for row in rows if "error" not in row]
+for line in open(sys.argv[2]):
+    figures = json.loads(line)
+    if "error" in figures:
+        print(f"{figures['label']}, all at once: {figures['error']}")
+    for row in rows:
+        if row["label"] == figures["label"]:
+            row.update(figures)
 metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
            ("rss_kb", "RSS (kB)"), ("dirty_kb", "private dirty memory (kB)"),
            ("threads", "threads at rest"),
            ("idle_switches", f"context switches idle over {rows[0]['idle_seconds']:.0f} s" if rows else "idle"),
-           ("change_cpu_ms", "CPU for one outside change, median of 50 (ms)"),
+           ("change_cpu_ms", "CPU for one outside change, each alone, median of 50 (ms)"),
            ("change_switches", "context switches in the second after it, median"),
+           ("together_cpu_ms", "CPU for one outside change, all at once, median of 50 (ms)"),
+           ("together_switches", "context switches in the second after it, all at once, median"),
            ("storm_damage", "damage rectangles for a storm of 1000 changes"),
            ("storm_cpu_ms", "CPU for the storm (ms)"),
            ("flood_lag_ms", "still working after a flood of 1000 (ms)"),
@@ -92,12 +111,16 @@ if ours and peers:
     best = {key: min((row[key] for row in peers if row.get(key) is not None), default=None)
             for key, _ in metrics}
     qt = by_label.get("floor-qt")
+    # The cost of a change is compared where every program met the same minutes of the
+    # machine: alone, each in a window of its own, the best peer's median moved by two thirds
+    # between runs.
     goals = [
         ("CPU per outside change at most half the best peer's",
-         ours["change_cpu_ms"], best["change_cpu_ms"] / 2),
+         ours.get("together_cpu_ms"), best["together_cpu_ms"] / 2
+         if best["together_cpu_ms"] is not None else None),
         ("CPU per outside change below the minimal Qt widget's",
-         ours["change_cpu_ms"], qt["change_cpu_ms"] if qt else None),
-        ("at most 3 context switches per change", ours["change_switches"], 3),
+         ours.get("together_cpu_ms"), qt.get("together_cpu_ms") if qt else None),
+        ("at most 3 context switches per change", ours.get("together_switches"), 3),
         ("RSS no more than the best peer's", ours["rss_kb"], best["rss_kb"]),
         ("private dirty memory the smallest", ours["dirty_kb"], best["dirty_kb"]),
         ("at most 3 threads at rest", ours["threads"], 3),

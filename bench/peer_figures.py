@@ -141,6 +141,40 @@ def drag_step_ms(pid, how):
     return round(statistics.median(cpu), 3) if cpu else None
 
 
+def change_costs(pids):
+    """The CPU (ms) and context switches of each process for one outside change of the volume,
+    each the median over 50 changes 1 s apart; a median of 12 moved by up to two thirds between
+    runs of the same program."""
+    cpu, woken = [[] for _ in pids], [[] for _ in pids]
+    for i in range(50):
+        before = [(runtime_ns(pid), switches(pid)) for pid in pids]
+        set_volume(20000 + 1000 * (i % 2) + 10 * i)
+        time.sleep(1)
+        for k, pid in enumerate(pids):
+            cpu[k].append((runtime_ns(pid) - before[k][0]) / 1e6)
+            woken[k].append(switches(pid) - before[k][1])
+    return ([round(statistics.median(values), 3) for values in cpu],
+            [statistics.median(values) for values in woken])
+
+
+def start(command, windowless):
+    """Starts a program and waits for its window or tray icon, or for the line a program with
+    no window prints when it is ready. The process, or None with why it is not there."""
+    started = time.monotonic()
+    program = subprocess.Popen(command, stdout=subprocess.PIPE if windowless else subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    if windowless:
+        if program.stdout.readline():
+            return program, None
+        return None, "it ended before it was ready"
+    while not visible_windows(program.pid):
+        if program.poll() is not None or time.monotonic() - started > 10:
+            program.kill()
+            return None, "no window or tray icon appeared"
+        time.sleep(0.002)
+    return program, None
+
+
 def set_volume(value):
     subprocess.run(["pactl", "set-sink-volume", SINK, str(value)], check=True)
 
@@ -177,19 +211,11 @@ def main():
     command = sys.argv[4:]
     set_volume(30000)
     started = time.monotonic()
-    windowless = os.environ.get("PEER_WINDOWLESS") == "1"
-    program = subprocess.Popen(command, stdout=subprocess.PIPE if windowless else subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    pid = program.pid
-    if windowless and not program.stdout.readline():
-        print(json.dumps({"label": label, "error": "it ended before it was ready"}))
+    program, error = start(command, os.environ.get("PEER_WINDOWLESS") == "1")
+    if error:
+        print(json.dumps({"label": label, "error": error}))
         return
-    while not windowless and not visible_windows(pid):
-        if program.poll() is not None or time.monotonic() - started > 10:
-            print(json.dumps({"label": label, "error": "no window or tray icon appeared"}))
-            program.kill()
-            return
-        time.sleep(0.002)
+    pid = program.pid
     startup_ms = (time.monotonic() - started) * 1000
     time.sleep(3)
     figures = {"label": label, "startup_ms": round(startup_ms)}
@@ -204,17 +230,8 @@ def main():
     figures["idle_switches"] = sum(n - before.get(task, 0) for task, n in after.items())
     figures["idle_seconds"] = idle_seconds
 
-    # A median of 12 changes moved by up to two thirds between runs of the same program; the
-    # median is of 50.
-    cpu, woken = [], []
-    for i in range(50):
-        cpu0, sw0 = runtime_ns(pid), switches(pid)
-        set_volume(20000 + 1000 * (i % 2) + 10 * i)
-        time.sleep(1)
-        cpu.append((runtime_ns(pid) - cpu0) / 1e6)
-        woken.append(switches(pid) - sw0)
-    figures["change_cpu_ms"] = round(statistics.median(cpu), 3)
-    figures["change_switches"] = statistics.median(woken)
+    cpu, woken = change_costs([pid])
+    figures["change_cpu_ms"], figures["change_switches"] = cpu[0], woken[0]
 
     damage = subprocess.Popen([damage_tool], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                               text=True)
@@ -242,4 +259,5 @@ def main():
     print(json.dumps(figures))
 
 
-main()
+if __name__ == "__main__":
+    main()
