@@ -113,14 +113,15 @@ if ours and peers:
     qt = by_label.get("floor-qt")
     # The cost of a change is compared where every program met the same minutes of the
     # machine: alone, each in a window of its own, the best peer's median moved by two thirds
-    # between runs.
+    # between runs. Its switches are counted alone: beside peers that switch fifty times a
+    # change, the applet's thread is also preempted.
     goals = [
         ("CPU per outside change at most half the best peer's",
          ours.get("together_cpu_ms"), best["together_cpu_ms"] / 2
          if best["together_cpu_ms"] is not None else None),
         ("CPU per outside change below the minimal Qt widget's",
          ours.get("together_cpu_ms"), qt.get("together_cpu_ms") if qt else None),
-        ("at most 3 context switches per change", ours.get("together_switches"), 3),
+        ("at most 3 context switches per change", ours["change_switches"], 3),
         ("RSS no more than the best peer's", ours["rss_kb"], best["rss_kb"]),
         ("private dirty memory the smallest", ours["dirty_kb"], best["dirty_kb"]),
         ("at most 3 threads at rest", ours["threads"], 3),
