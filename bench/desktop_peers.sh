@@ -6,8 +6,9 @@
 # widget that reads it and paints a face of the applet's size; a drag of the volume is measured
 # where there is one. Then all of them run at once for the cost of an outside change, which
 # each then meets in the same seconds as the others. A table with the ratio of ours to the best
-# peer and to each floor is printed, then the goals, each met or not. A program built from another version can be
-# measured beside them, as "kestrelwave-baseline", on its own default device.
+# peer and to each floor is printed, then the goals, each met or not. A program built from
+# another version can be measured beside them, as "kestrelwave-baseline", on its own default
+# device.
 #   bench/desktop_peers.sh BUILD_FOLDER [IDLE_SECONDS] [BASELINE_PROGRAM]
 set -euo pipefail
 
