@@ -69,6 +69,7 @@ for line in open(sys.argv[2]):
     figures = json.loads(line)
     if "error" in figures:
         print(f"{figures['label']}, all at once: {figures['error']}")
+        continue
     for row in rows:
         if row["label"] == figures["label"]:
             row.update(figures)
