@@ -20,7 +20,8 @@ void TfmMain::DescribeForAccessibility() {
     using ui::TAccessibleRole;
     std::vector<ui::TAccessiblePart> parts;
     if (Has(mcMasterVolume) && RangesSet) {
-        ui::TAccessiblePart volume{Tr("Face", "Volume"), TAccessibleRole::Slider, Pad, 0, 100};
+        ui::TAccessiblePart volume{Tr("Face", "Volume"), TAccessibleRole::Slider, Pad, 0,
+                                   FVolumeTop};
         volume.Value = [this] {
             return static_cast<int>(VolumeLevel());
         };
@@ -116,11 +117,13 @@ int TfmMain::Balance() const {
 void TfmMain::SetVolumePercent(int percent) {
     if (!Has(mcMasterVolume) || !RangesSet)
         return;
-    // The channels' mean becomes the percentage, their ratio kept, as the wheel keeps it.
+    // The channels' mean becomes the percentage, their ratio kept, as the wheel keeps it; the
+    // top of the range is the output's limit.
     RememberBalance();
     const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
     const double mean = (FWheelShares.Left + FWheelShares.Right) / 2;
-    SetLouderChannel(std::clamp(RoundHalfEven(range * percent / 100.0 / mean), 0, range));
+    SetLouderChannel(
+        std::clamp(RoundHalfEven(range * percent / double(FVolumeTop) / mean), 0, range));
 }
 
 void TfmMain::SetBalance(int balance) {

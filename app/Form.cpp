@@ -61,6 +61,12 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
                      miOptionsClick();
                  }};
     miSoundCard = {"miSoundCard", Tr("Menu", "Sound card"), true, {}};
+    miApplications = {"miApplications", Tr("Menu", "Applications"), true, {}};
+    miDefaultOutput = {"miDefaultOutput", Tr("Menu", "Default output"), true, {}};
+    miMicMute = {"miMicMute", Tr("Menu", "Mute microphone"), true, [this] {
+                     ToggleMicMute();
+                 }};
+    miMicMute.Checkable = true;
     miAutostart = {"miAutostart", Tr("Menu", "Start with the desktop"), true, [this] {
                        miAutostartClick();
                    }};
@@ -78,7 +84,7 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
     // The autostart entry and the devices may come and go from outside: the menu shows the
     // present state.
     MainMenu.OnPopup = [this] {
-        FillSoundCardMenu();
+        FillTargetMenus();
         miMute.Checked = FMuted;
         miAutostart.Checked = AutostartEnabled();
     };
@@ -153,4 +159,6 @@ TfmMain::~TfmMain() {
     FWindow->OnWheel = nullptr;
     Application.OnHint = nullptr;
     Application.OnMinimize = nullptr;
+    if (winmm::IMixerDriver* driver = winmm::InstalledMixerDriver())
+        driver->OnTargetsChange = nullptr;
 }

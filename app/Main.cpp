@@ -12,6 +12,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
 #include "platform/winmm/SoundDevices.h"
+#include "platform/winmm/alsa/AlsaCards.h"
 #include "skin/SkinDump.h"
 
 namespace {
@@ -83,11 +84,13 @@ int main(int argc, char** argv) {
     }
     winmm::TMixerDriverInstallation installation(*driver);
     {
+        // ALSA's cards are offered whichever sound system the face is on.
+        winmm::TAlsaCardList cards(*application);
         TfmMain fmMain(*application, registry);
         fmMain.OptionsView = qtui::ShowOptionsDialog;
         fmMain.SoundDevice = device;
-        fmMain.ListSoundDevices = [&application] {
-            return winmm::ListSoundDevices(*application);
+        fmMain.ListSoundDevices = [&cards] {
+            return cards.Targets();
         };
         fmMain.CreateSoundDriver = create;
         application->OnAnotherInstance = [&fmMain] {

@@ -40,6 +40,10 @@ inline const char* const ColorSchemePath = "ColorSchemePath";
 inline const char* const OptionsPage = "OptionsPage";
 // The sound device chosen in the menu, in the --mixer syntax.
 inline const char* const MixerDevice = "MixerDevice";
+// The highest volume of each sound server output, in percent, by the output's name.
+inline const std::string VolumeLimitsKey = ProgramKey + "\\Volume limits";
+constexpr int DefaultVolumeLimit = 100, LowestVolumeLimit = 10, HighestVolumeLimit = 150,
+              VolumeLimitStep = 5;
 
 // A preset key: its name and the mixer values stored with it.
 inline const char* const PresetName = "Name";
@@ -84,8 +88,8 @@ inline const std::array<TOptionSetting, 14> OptionSettings = {{
      true, false},
     {"FVolumeKeys", true, &TfmMain::FVolumeKeys, &TfmMain::SetVolumeKeys, okVolumeKeys, true,
      false},
-    {"FNotifications", true, &TfmMain::FNotifications, &TfmMain::SetNotifications,
-     okNotifications, true, false},
+    {"FNotifications", true, &TfmMain::FNotifications, &TfmMain::SetNotifications, okNotifications,
+     true, false},
 }};
 
 // The option of a kind of the options dialog; every kind has its row.

@@ -112,6 +112,7 @@ void TfmMain::FormCreate() {
 }
 
 void TfmMain::ActivateMixer() {
+    FollowDriver();
     // A mixer that cannot be opened is no reason to stop: the ranges not yet set stay zero.
     RangesSet = false;
     try {

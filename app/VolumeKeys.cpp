@@ -1,5 +1,5 @@
-// The desktop's volume keys and the notification of the level, for changes made while the
-// face is hidden: the keys, the tray icon's wheel and its middle button.
+// The desktop's volume keys and the microphone's, and the notification of the level, for
+// changes made while the face is hidden: the keys, the tray icon's wheel and its middle button.
 #include "app/GuardedRead.h"
 #include "app/unMain.h"
 #include "options/unOptions.h"
@@ -17,6 +17,9 @@ void TfmMain::VolumeKeyPress(ui::TVolumeKey key) {
             return;
         ToggleMute();
         break;
+    case ui::TVolumeKey::MicMute:
+        ToggleMicMute();
+        return;
     }
     NotifyLevel();
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/HitRegions.h"
 #include "mixer/cmpMidiMixer.h"
@@ -88,6 +89,8 @@ public:
     void WheelVolume(int notches);
     // The louder channel set, the other at its share of it; the knob and readout follow.
     void SetLouderChannel(std::int32_t louder);
+    // The knob and readout of the volume after the wheel, painted.
+    void ShowWheelLevel();
     void RememberBalance();
     // The channels' shares of the louder one; at silence the ones remembered.
     struct TShares {
@@ -157,13 +160,40 @@ public:
     // Menu commands.
     void miMuteClick();
     void miAutostartClick();
-    // The "Sound card" submenu from the devices offered, the one in use checked.
+    // The "Sound card" submenu from the outputs and inputs offered, the one in use checked.
     void FillSoundCardMenu();
-    // Switches to the device at once and stores the choice; the device in use stays when the
-    // new one has no sound card.
+    // The submenus of the targets as they are now: the sound card, the applications, the default
+    // output, and the microphone's mute where there is one.
+    void FillTargetMenus();
+    // Switches to the target at once and stores the choice unless it is a stream; the one in use
+    // stays when the new one has no sound card.
     void SelectSoundDevice(const std::string& choice);
+    // The driver of a choice in use: the mixer component is opened on it and the face redrawn.
+    void InstallDriver(std::unique_ptr<winmm::IMixerDriver> driver, const std::string& choice);
+    // The driver's targets changed: a stream that the face controlled and that ended hands the
+    // face back.
+    void TargetsChange();
+    // The installed driver's events and the output limits, taken up at each activation.
+    void FollowDriver();
     // Opens the mixer component on the installed driver and takes the controls' ranges.
     void ActivateMixer();
+    // The targets the installed driver offers, and their state.
+    winmm::IMixerTargets* DriverTargets() const;
+    const winmm::TTargetState& TargetState() const;
+    // The outputs, inputs or streams of the driver in use and of the other sound systems.
+    std::vector<winmm::TMixerTarget> SoundTargets(winmm::TTargetKind kind) const;
+    // What can be chosen as the face's device: "Default", the outputs, "Default input", the
+    // inputs.
+    std::vector<winmm::TMixerTarget> ChoosableTargets() const;
+    // The choice of "Default input": the sound server's default source, else ALSA's capture.
+    std::string DefaultInputChoice() const;
+    // "Mute microphone": the default input's mute, with a notification of the new state.
+    void ToggleMicMute();
+    // The highest volume of a sound server output, in percent; whether the output in use has
+    // one, and setting it.
+    int VolumeLimit(const std::string& output);
+    bool HasVolumeLimit() const;
+    void SetVolumeLimit(int percent);
 
     // The face for assistive technology: its controls, set and pressed through the operations
     // of the gestures they stand for.
@@ -199,13 +229,15 @@ public:
 
     // Shows the options dialog modally: the desktop's view of it, bound to its controls.
     std::function<void(TfmOptions& dialog)> OptionsView;
-    // The real sound devices, which the program entry provides: those to offer, and a driver
-    // for one of them (raising Exception for a choice it does not know).
-    std::function<std::vector<winmm::TSoundDeviceChoice>()> ListSoundDevices;
+    // The real sound devices, which the program entry provides: the targets of the sound systems
+    // other than the driver in use (ALSA's cards), and a driver for one of them (raising
+    // Exception for a choice it does not know).
+    std::function<std::vector<winmm::TMixerTarget>()> ListSoundDevices;
     std::function<std::unique_ptr<winmm::IMixerDriver>(const std::string& choice)>
         CreateSoundDriver;
-    // The device in use, in the --mixer syntax.
+    // The device in use, in the --mixer syntax, and the one a stream's face goes back to.
     std::string SoundDevice = winmm::DefaultSoundDevice;
+    std::string FReturnDevice = winmm::DefaultSoundDevice;
 
     // The platform the window lives on.
     ui::IApplication& Application;
@@ -225,8 +257,8 @@ public:
     std::unique_ptr<ui::ITimer> tmDoubleClick;
     std::unique_ptr<ui::ITimer> tmStartUp;
     std::unique_ptr<ui::ITimer> tmTrayWait; // 5 s
-    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miSoundCard, miAutostart, N3, miAbout,
-        N1, miExit;
+    ui::TMenuItem miMinimize, N2, miMute, miMixer, miOptions, miSoundCard, miApplications,
+        miDefaultOutput, miMicMute, miAutostart, N3, miAbout, N1, miExit;
     ui::TPopupMenu MainMenu;
 
     // Options, as stored in the registry under the same names.
@@ -264,6 +296,8 @@ public:
     std::uint16_t BassMin = 0, BassMax = 0, BassStep = 0;
     // Whether activation succeeded and set the ranges; no control is written before.
     bool RangesSet = false;
+    // The level at the top of the volume's range, in percent of the output's normal volume.
+    int FVolumeTop = 100;
     // The channels' shares of the louder one, as last seen above silence; the wheel keeps them.
     TShares FWheelShares;
     bool FMuted = false;

@@ -134,13 +134,23 @@ void TfmMain::RememberBalance() {
 }
 
 std::int32_t TfmMain::VolumeLevel() const {
+    // A sound server tells the level itself, above a limit's top too.
+    if (const winmm::IMixerTargets* targets = DriverTargets())
+        if (const int level = targets->LevelPercent(); level >= 0)
+            return level;
     return VolumePercent(Mixer->GetControlValue(mcMasterVolume, 0),
                          Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin, VolumeMax);
 }
 
 std::string TfmMain::LevelText() const {
-    return FMuted ? Tr("Tray", "Muted")
-                  : TrArg(Tr("Tray", "Volume %1 %"), {std::to_string(VolumeLevel())});
+    std::string level = FMuted ? Tr("Tray", "Muted")
+                               : TrArg(Tr("Tray", "Volume %1 %"), {std::to_string(VolumeLevel())});
+    // Named where it is not the default output: an input, a stream, another output.
+    const winmm::TTargetState& state = TargetState();
+    const winmm::TMixerTarget& controlled = state.Controlled;
+    const bool named = controlled.Kind != winmm::TTargetKind::Output ||
+                       (!state.DefaultOutput.empty() && controlled.Choice != state.DefaultOutput);
+    return named && !controlled.Caption.empty() ? controlled.Caption + ": " + level : level;
 }
 
 void TfmMain::WheelVolume(int notches) {
@@ -152,6 +162,12 @@ void TfmMain::WheelVolume(int notches) {
     const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
     const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
     const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
+    // At the top already, where a level above a limit reads too, a notch up writes nothing:
+    // the level stays as it is.
+    if (notches > 0 && std::max(left, right) >= range) {
+        ShowWheelLevel();
+        return;
+    }
     SetLouderChannel(
         std::clamp(std::max(left, right) + notches * WheelStep(VolumeMin, VolumeMax), 0, range));
 }
@@ -159,6 +175,10 @@ void TfmMain::WheelVolume(int notches) {
 void TfmMain::SetLouderChannel(std::int32_t louder) {
     Mixer->SetStereoValue(mcMasterVolume, {VolumeMin + RoundHalfEven(louder * FWheelShares.Left),
                                            VolumeMin + RoundHalfEven(louder * FWheelShares.Right)});
+    ShowWheelLevel();
+}
+
+void TfmMain::ShowWheelLevel() {
     ReadMixerState();
     ShowVolume(true, true, true, true);
     FWindow->Repaint();

@@ -59,6 +59,7 @@ struct TComboBox {
     std::vector<std::string> Items = {};
     std::vector<std::string> Values = {};
     int ItemIndex = -1; // none chosen
+    bool Enabled = true;
 
     void Add(const std::string& item, const std::string& value) {
         Items.push_back(item);

@@ -21,12 +21,20 @@ void TfmMain::miOptionsClick() {
             dialog.SetOptions(option.Kind, option.Field ? this->*option.Field : GetShowTooltips());
     for (int n = 1; n <= 4; ++n)
         dialog.edPresetName[n].SetText(FPresetNames[n]);
-    if (ListSoundDevices)
-        for (const winmm::TSoundDeviceChoice& device : ListSoundDevices()) {
-            if (device.Choice == SoundDevice)
-                dialog.cbSoundCard.ItemIndex = static_cast<int>(dialog.cbSoundCard.Items.size());
-            dialog.cbSoundCard.Add(device.Name, device.Choice);
-        }
+    for (const winmm::TMixerTarget& device : ChoosableTargets()) {
+        if (device.Choice == SoundDevice)
+            dialog.cbSoundCard.ItemIndex = static_cast<int>(dialog.cbSoundCard.Items.size());
+        dialog.cbSoundCard.Add(device.Caption, device.Choice);
+    }
+    const int limit =
+        HasVolumeLimit() ? VolumeLimit(TargetState().Controlled.Name) : layout::DefaultVolumeLimit;
+    for (int percent = layout::LowestVolumeLimit; percent <= layout::HighestVolumeLimit;
+         percent += layout::VolumeLimitStep) {
+        if (percent <= limit)
+            dialog.cbVolumeLimit.ItemIndex = static_cast<int>(dialog.cbVolumeLimit.Items.size());
+        dialog.cbVolumeLimit.Add(std::to_string(percent) + " %", std::to_string(percent));
+    }
+    dialog.cbVolumeLimit.Enabled = HasVolumeLimit();
     dialog.cbAutostart.Checked = AutostartEnabled();
 
     miOptions.Enabled = false;
@@ -70,8 +78,11 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
             registry.CloseKey();
         });
     DescribeForAccessibility(); // the presets' names
-    // The desktop page: the sound card as the menu chooses it, the autostart entry as the menu
-    // writes it.
+    // The desktop page: the limit of the output the dialog showed, then the sound card as the
+    // menu chooses it, the autostart entry as the menu writes it.
+    if (const std::string limit = dialog.cbVolumeLimit.Value();
+        dialog.cbVolumeLimit.Enabled && !limit.empty())
+        SetVolumeLimit(std::stoi(limit));
     if (const std::string device = dialog.cbSoundCard.Value();
         !device.empty() && device != SoundDevice)
         SelectSoundDevice(device);

@@ -148,6 +148,8 @@ public:
 
     // Page "Desktop": what only this desktop has.
     options::TComboBox cbSoundCard{"cbSoundCard"};
+    // The highest volume of the sound server output in use, 10 % to 150 % in steps of 5.
+    options::TComboBox cbVolumeLimit{"cbVolumeLimit"};
     options::TCheckBox cbVolumeKeys{"cbVolumeKeys",
                                     Tr("Options", "Take the keyboard's volume keys")},
         cbNotifications{"cbNotifications",

@@ -91,11 +91,6 @@ std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t 
     return span == 0 ? 0 : RoundHalfEven(static_cast<double>((left + right) * 50) / span);
 }
 
-std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t min,
-                          std::uint16_t max) {
-    return "Volume " + std::to_string(VolumePercent(left, right, min, max));
-}
-
 void TfmMain::DrawIndicatorText(const std::string& text) {
     FIndicatorShown = text;
     DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
@@ -154,9 +149,7 @@ void TfmMain::ShowVolume(bool erase, bool save, bool draw, bool readout) {
     DrawnVolumeX = VolumeX;
     DrawnVolumeY = VolumeY;
     if (readout)
-        DrawIndicatorText(VolumeReadout(Mixer->GetControlValue(mcMasterVolume, 0),
-                                        Mixer->GetControlValue(mcMasterVolume, 1), VolumeMin,
-                                        VolumeMax));
+        DrawIndicatorText("Volume " + std::to_string(VolumeLevel()));
 }
 
 void TfmMain::ShowKnobs(bool erase, bool save, bool draw) {

@@ -27,6 +27,3 @@ std::string ToneReadout(const std::string& label, std::int32_t value, std::uint1
 // The channels' mean as a percentage of the range; an empty range reads as 0.
 std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t min,
                            std::uint16_t max);
-// "Volume 50", of VolumePercent.
-std::string VolumeReadout(std::int32_t left, std::int32_t right, std::uint16_t min,
-                          std::uint16_t max);

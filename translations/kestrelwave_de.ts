@@ -199,7 +199,11 @@ A skinned volume control for the desktop.
   --mixer=auto           the sound server where one runs, else ALSA&apos;s default
                          (the default, unless a sound card was chosen in the menu)
   --mixer=pulse[:SINK]   the sound server&apos;s sink (default: its default sink)
+  --mixer=pulse-input[:SOURCE]
+                         the sound server&apos;s source (default: its default source)
   --mixer=alsa[:DEVICE]  the ALSA control device (default: default)
+  --mixer=alsa-input[:DEVICE]
+                         the ALSA control device&apos;s capture (default: default)
   --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,
                          mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)
   --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default
@@ -216,7 +220,11 @@ Eine Lautstärkeregelung mit eigenem Aussehen für den Desktop.
   --mixer=auto           der Soundserver, wo einer läuft, sonst ALSAs Standardgerät
                          (die Vorgabe, sofern im Menü keine Soundkarte gewählt ist)
   --mixer=pulse[:SINK]   ein Ausgang des Soundservers (Vorgabe: sein Standardausgang)
+  --mixer=pulse-input[:QUELLE]
+                         ein Eingang des Soundservers (Vorgabe: sein Standardeingang)
   --mixer=alsa[:GERÄT]   das ALSA-Steuergerät (Vorgabe: default)
+  --mixer=alsa-input[:GERÄT]
+                         die Aufnahme des ALSA-Steuergeräts (Vorgabe: default)
   --mixer=sim[:PROFIL]   stattdessen eine simulierte Karte: full, notone, nobass,
                          nosynth, mono, quad, uniform oder nocard (auch KESTRELWAVE_MIXER)
   --registry DATEI       die Einstellungsdatei (auch KESTRELWAVE_REGISTRY; Vorgabe
@@ -317,6 +325,30 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
     <message>
         <source>Default</source>
         <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Anwendungen</translation>
+    </message>
+    <message>
+        <source>Default output</source>
+        <translation>Standardausgang</translation>
+    </message>
+    <message>
+        <source>Mute microphone</source>
+        <translation>Mikrofon stummschalten</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>Standardeingang</translation>
+    </message>
+    <message>
+        <source>Control with the face</source>
+        <translation>Mit der Oberfläche regeln</translation>
+    </message>
+    <message>
+        <source>No application is playing</source>
+        <translation>Keine Anwendung spielt</translation>
     </message>
 </context>
 <context>
@@ -560,6 +592,10 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
         <source>Start with the desktop</source>
         <translation>Mit dem Desktop starten</translation>
     </message>
+    <message>
+        <source>Highest volume:</source>
+        <translation>Höchste Lautstärke:</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>
@@ -665,6 +701,10 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
         <source>Mute or unmute</source>
         <translation>Stumm schalten oder Ton wieder an</translation>
     </message>
+    <message>
+        <source>Mute or unmute the microphone</source>
+        <translation>Mikrofon stumm- oder einschalten</translation>
+    </message>
 </context>
 <context>
     <name>Tray</name>
@@ -675,6 +715,14 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
     <message>
         <source>Volume %1 %</source>
         <translation>Lautstärke %1 %</translation>
+    </message>
+    <message>
+        <source>Microphone muted</source>
+        <translation>Mikrofon stummgeschaltet</translation>
+    </message>
+    <message>
+        <source>Microphone on</source>
+        <translation>Mikrofon an</translation>
     </message>
 </context>
 </TS>

@@ -199,7 +199,11 @@ A skinned volume control for the desktop.
   --mixer=auto           the sound server where one runs, else ALSA&apos;s default
                          (the default, unless a sound card was chosen in the menu)
   --mixer=pulse[:SINK]   the sound server&apos;s sink (default: its default sink)
+  --mixer=pulse-input[:SOURCE]
+                         the sound server&apos;s source (default: its default source)
   --mixer=alsa[:DEVICE]  the ALSA control device (default: default)
+  --mixer=alsa-input[:DEVICE]
+                         the ALSA control device&apos;s capture (default: default)
   --mixer=sim[:PROFILE]  a simulated card instead: full, notone, nobass, nosynth,
                          mono, quad, uniform or nocard (also KESTRELWAVE_MIXER)
   --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default
@@ -217,7 +221,11 @@ Un réglage du volume à l’habillage personnalisé pour le bureau.
                          ALSA par défaut (le choix par défaut, sauf si une carte son
                          a été choisie dans le menu)
   --mixer=pulse[:SORTIE] une sortie du serveur de son (par défaut : sa sortie par défaut)
+  --mixer=pulse-input[:SOURCE]
+                         une entrée du serveur de son (par défaut : son entrée par défaut)
   --mixer=alsa[:PÉRIPH]  le périphérique de contrôle ALSA (par défaut : default)
+  --mixer=alsa-input[:PÉRIPH]
+                         l’enregistrement du périphérique ALSA (par défaut : default)
   --mixer=sim[:PROFIL]   une carte simulée à la place : full, notone, nobass, nosynth,
                          mono, quad, uniform ou nocard (aussi KESTRELWAVE_MIXER)
   --registry FICHIER     le fichier des réglages (aussi KESTRELWAVE_REGISTRY ; par défaut
@@ -318,6 +326,30 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
     <message>
         <source>Default</source>
         <translation>Par défaut</translation>
+    </message>
+    <message>
+        <source>Applications</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>Default output</source>
+        <translation>Sortie par défaut</translation>
+    </message>
+    <message>
+        <source>Mute microphone</source>
+        <translation>Couper le micro</translation>
+    </message>
+    <message>
+        <source>Default input</source>
+        <translation>Entrée par défaut</translation>
+    </message>
+    <message>
+        <source>Control with the face</source>
+        <translation>Régler avec la fenêtre</translation>
+    </message>
+    <message>
+        <source>No application is playing</source>
+        <translation>Aucune application ne joue</translation>
     </message>
 </context>
 <context>
@@ -561,6 +593,10 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>Start with the desktop</source>
         <translation>Démarrer avec le bureau</translation>
     </message>
+    <message>
+        <source>Highest volume:</source>
+        <translation>Volume le plus haut :</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>
@@ -666,6 +702,10 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>Mute or unmute</source>
         <translation>Couper ou rétablir le son</translation>
     </message>
+    <message>
+        <source>Mute or unmute the microphone</source>
+        <translation>Couper ou rétablir le micro</translation>
+    </message>
 </context>
 <context>
     <name>Tray</name>
@@ -676,6 +716,14 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
     <message>
         <source>Volume %1 %</source>
         <translation>Volume %1 %</translation>
+    </message>
+    <message>
+        <source>Microphone muted</source>
+        <translation>Micro coupé</translation>
+    </message>
+    <message>
+        <source>Microphone on</source>
+        <translation>Micro actif</translation>
     </message>
 </context>
 </TS>

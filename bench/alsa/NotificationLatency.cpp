@@ -20,8 +20,8 @@ int main() {
     pulse.Start();
 
     headless::THeadlessApplication application;
-    winmm::TAlsaCard card(application, "default");
-    winmm::TMixerDriverInstallation installation(card);
+    auto card = winmm::AlsaCard(application, "default");
+    winmm::TMixerDriverInstallation installation(*card);
     TMidiMixer mixer(application);
     mixer.BeginLoading();
     mixer.SetActive(false);

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDrag>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -397,25 +398,29 @@ QWidget* TQtOptionsDialog::PresetsPage() {
 QWidget* TQtOptionsDialog::DesktopPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    auto* card = new QHBoxLayout();
-    auto* label = new QLabel(Q(Tr("Options", "Sound card:")), page);
-    auto* devices = new QComboBox(page);
-    devices->setObjectName(QString::fromStdString(FOptions.cbSoundCard.Name));
-    label->setBuddy(devices);
-    for (const std::string& item : FOptions.cbSoundCard.Items)
-        devices->addItem(QString::fromStdString(item));
-    connect(devices, &QComboBox::activated, this,
-            [this](int index) { Act([&] { FOptions.cbSoundCard.ItemIndex = index; }); });
-    FRefreshers.push_back(
-        [this, devices] { devices->setCurrentIndex(FOptions.cbSoundCard.ItemIndex); });
-    card->addWidget(label);
-    card->addWidget(devices, 1);
-    layout->addLayout(card);
+    auto* form = new QFormLayout();
+    form->addRow(Q(Tr("Options", "Sound card:")), ComboBox(FOptions.cbSoundCard, page));
+    form->addRow(Q(Tr("Options", "Highest volume:")), ComboBox(FOptions.cbVolumeLimit, page));
+    layout->addLayout(form);
     for (options::TCheckBox* box : {&FOptions.cbVolumeKeys, &FOptions.cbNotifications,
                                     &FOptions.cbReverseWheel, &FOptions.cbAutostart})
         layout->addWidget(CheckBox(*box, page, hcOptionsDialog));
     layout->addStretch();
     return page;
+}
+
+QComboBox* TQtOptionsDialog::ComboBox(options::TComboBox& model, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QString::fromStdString(model.Name));
+    for (const std::string& item : model.Items)
+        box->addItem(QString::fromStdString(item));
+    connect(box, &QComboBox::activated, this,
+            [this, &model](int index) { Act([&] { model.ItemIndex = index; }); });
+    FRefreshers.push_back([&model, box] {
+        box->setCurrentIndex(model.ItemIndex);
+        box->setEnabled(model.Enabled);
+    });
+    return box;
 }
 
 TSwatch* TQtOptionsDialog::SwatchOfTag(int tag) {

@@ -1,6 +1,7 @@
 // The options dialog as a real Qt dialog, bound both ways to TfmOptions.
 #pragma once
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFrame>
 #include <functional>
@@ -76,6 +77,8 @@ private:
     QWidget* PresetsPage();
     QWidget* DesktopPage();
     QCheckBox* CheckBox(options::TCheckBox& box, QWidget* parent, int topic);
+    // A drop-down list bound to its model, enabled as the model says.
+    QComboBox* ComboBox(options::TComboBox& model, QWidget* parent);
     QLineEdit* Edit(options::TEdit& edit, QWidget* parent, int topic);
 
     TfmOptions& FOptions;

@@ -108,7 +108,7 @@ QVariantMap PropertiesOf(const ui::TMenuItem& item) {
     QVariantMap properties{{"label", Shown(item.Caption, 60).replace("_", "__")},
                            {"enabled", item.Enabled}};
     if (item.Checkable) {
-        properties["toggle-type"] = "checkmark";
+        properties["toggle-type"] = item.Radio ? "radio" : "checkmark";
         properties["toggle-state"] = item.Checked ? 1 : 0;
     }
     if (!item.Items.empty())

@@ -26,6 +26,7 @@ constexpr TKeyName VolumeKeys[] = {
     {0x1008ff13, "XF86AudioRaiseVolume", ui::TVolumeKey::Raise},
     {0x1008ff11, "XF86AudioLowerVolume", ui::TVolumeKey::Lower},
     {0x1008ff12, "XF86AudioMute", ui::TVolumeKey::Mute},
+    {0x1008ffb2, "XF86AudioMicMute", ui::TVolumeKey::MicMute},
 };
 
 // The key codes that give a key symbol, in any column of the keyboard's map.

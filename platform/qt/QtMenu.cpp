@@ -1,6 +1,8 @@
 // Building a QMenu from the items at the moment it opens.
 #include "platform/qt/QtMenu.h"
 
+#include <QActionGroup>
+
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtModal.h"
 
@@ -9,7 +11,11 @@ namespace qtui {
 namespace {
 
 void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
+    // Neighbouring radio items are one exclusive group, as a screen reader announces them.
+    QActionGroup* group = nullptr;
     for (ui::TMenuItem* item : items) {
+        if (!item->Radio)
+            group = nullptr;
         if (item->IsSeparator()) {
             menu.addSeparator();
             continue;
@@ -27,6 +33,11 @@ void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
         QAction* action = menu.addAction(Shown(item->Caption, 60));
         action->setEnabled(item->Enabled);
         action->setCheckable(item->Checkable);
+        if (item->Radio) {
+            if (!group)
+                group = new QActionGroup(&menu);
+            action->setActionGroup(group);
+        }
         action->setChecked(item->Checked);
         action->setObjectName(QString::fromStdString(item->Name));
         // Queued, so that the menu has closed before a handler shows a dialog or ends the program.
@@ -41,8 +52,9 @@ void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
 void FillMenu(QMenu& menu, ui::TPopupMenu& popup) {
     if (popup.OnPopup)
         Guarded(popup.OnPopup);
-    // The submenus of the last opening go with their actions.
+    // The submenus and groups of the last opening go with their actions.
     qDeleteAll(menu.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+    qDeleteAll(menu.findChildren<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly));
     menu.clear();
     FillItems(menu, popup.Items);
 }

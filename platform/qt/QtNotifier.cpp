@@ -34,11 +34,12 @@ void TQtNotifier::Send(const TNotice& notice) {
         QStringLiteral("org.freedesktop.Notifications"),
         QStringLiteral("/org/freedesktop/Notifications"),
         QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    const QVariantMap hints{
-        {QStringLiteral("value"), notice.Level},
+    QVariantMap hints{
         // The volume applets' convention: one bubble that shows the latest level.
         {QStringLiteral("x-canonical-private-synchronous"), QStringLiteral("kestrelwave")},
     };
+    if (notice.Level >= 0)
+        hints[QStringLiteral("value")] = notice.Level;
     call.setArguments({QStringLiteral("Kestrelwave"), FLastId, QStringLiteral("kestrelwave"),
                        notice.Summary, notice.Body, QStringList(), hints, ShownMilliseconds});
     FWaiting = true;

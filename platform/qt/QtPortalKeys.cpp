@@ -56,6 +56,8 @@ constexpr TPortalKey PortalKeys[] = {
     {"lower-volume", TrNoop("Shortcuts", "Lower the volume"), "XF86AudioLowerVolume",
      ui::TVolumeKey::Lower},
     {"mute", TrNoop("Shortcuts", "Mute or unmute"), "XF86AudioMute", ui::TVolumeKey::Mute},
+    {"mic-mute", TrNoop("Shortcuts", "Mute or unmute the microphone"), "XF86AudioMicMute",
+     ui::TVolumeKey::MicMute},
 };
 
 } // namespace

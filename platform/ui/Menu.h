@@ -14,6 +14,7 @@ struct TMenuItem {
     std::function<void()> OnClick;
     bool Checkable = false; // shown with a check mark when Checked
     bool Checked = false;
+    bool Radio = false;                // a checkable item that is one choice of its neighbours
     std::vector<TMenuItem> Items = {}; // a submenu's items
 
     bool IsSeparator() const { return Caption == "-"; }

@@ -9,8 +9,8 @@ namespace ui {
 class INotifier {
 public:
     virtual ~INotifier() = default;
-    // Shows the text with a level from 0 to 100; it never waits for the desktop, and a desktop
-    // without notifications shows nothing.
+    // Shows the text with a level from 0 to 100 (none below 0); it never waits for the desktop,
+    // and a desktop without notifications shows nothing.
     virtual void Notify(const std::string& summary, const std::string& body, int level) = 0;
 };
 

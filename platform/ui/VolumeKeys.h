@@ -6,7 +6,7 @@
 
 namespace ui {
 
-enum class TVolumeKey { Raise, Lower, Mute };
+enum class TVolumeKey { Raise, Lower, Mute, MicMute };
 
 class IVolumeKeys {
 public:

@@ -1,10 +1,28 @@
 // Driver selection by name.
 #include "platform/winmm/DriverSelection.h"
 
+#include <utility>
+
 #include "platform/Exception.h"
 #include "platform/winmm/SimulatedCard.h"
 
 namespace winmm {
+
+TDeviceChoice ParseDeviceChoice(const std::string& choice) {
+    const auto colon = choice.find(':');
+    TDeviceChoice parsed{choice.substr(0, colon), TTargetKind::Output,
+                         colon == std::string::npos ? "" : choice.substr(colon + 1)};
+    for (const auto& [suffix, kind] : {std::pair{std::string("-input"), TTargetKind::Input},
+                                       std::pair{std::string("-stream"), TTargetKind::Stream}}) {
+        std::string& system = parsed.System;
+        if (system.size() > suffix.size() &&
+            system.compare(system.size() - suffix.size(), suffix.size(), suffix) == 0) {
+            system.resize(system.size() - suffix.size());
+            parsed.Kind = kind;
+        }
+    }
+    return parsed;
+}
 
 std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& choice) {
     const auto colon = choice.find(':');
@@ -22,7 +40,8 @@ std::unique_ptr<IMixerDriver> CreateMixerDriver(const std::string& choice) {
     }
     throw Exception(
         "Unknown mixer \"" + choice +
-        "\"; use auto, pulse, pulse:SINK, alsa, alsa:DEVICE, sim or sim:PROFILE (see --help)");
+        "\"; use auto, pulse[:SINK], pulse-input[:SOURCE], pulse-stream:INDEX, alsa[:DEVICE], "
+        "alsa-input[:DEVICE], sim or sim:PROFILE (see --help)");
 }
 
 } // namespace winmm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/winmm/ChannelMap.h"
+#include "platform/winmm/MixerTargets.h"
 #include "platform/winmm/mmsystem.h"
 
 namespace winmm {
@@ -40,18 +41,21 @@ struct TDeviceLayout {
 class IMixerBackendEvents {
 public:
     virtual ~IMixerBackendEvents() = default;
-    // A control's values changed from outside.
+    // A control's values may have changed from outside; the device reports only a change.
     virtual void Changed(DWORD controlId) = 0;
     // The device is another now, or has other channels: its layout is to be read again.
     // Also the end of an open that was pending.
     virtual void Reshaped() = 0;
     // The device went away, or a pending open failed.
     virtual void Lost() = 0;
+    // The targets offered, or their state, changed.
+    virtual void TargetsChanged() = 0;
 };
 
 enum class TBackendOpen { Ready, Pending, Failed };
 
-class IMixerBackend {
+// A backend offers nothing beside its line unless it says otherwise.
+class IMixerBackend : public TNoTargets {
 public:
     virtual ~IMixerBackend() = default;
     void SetEvents(IMixerBackendEvents* events) { Events = events; }
@@ -69,6 +73,9 @@ public:
     virtual std::string Unavailable() const = 0;
     // The same as a mixer result.
     virtual MMRESULT Refusal() const { return MMSYSERR_NODRIVER; }
+    // Whether the last open failed on a device that is not there yet but may come soon (a
+    // sound server that does not listen yet).
+    virtual bool NotYet() const { return false; }
 
 protected:
     IMixerBackendEvents* Events = nullptr;

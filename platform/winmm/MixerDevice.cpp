@@ -78,13 +78,44 @@ std::vector<TMixerDevice::TShape> TMixerDevice::Shape() const {
 }
 
 void TMixerDevice::NotifyAll() {
+    FSeen.clear();
     for (const TShape& control : FShape)
         FNotices.Notify(control.Control);
 }
 
 void TMixerDevice::Changed(DWORD controlId) {
-    if (FState == stReady)
-        FNotices.Notify(controlId);
+    if (FState != stReady)
+        return;
+    // A backend reports a control whenever its device may have changed it (the sound server
+    // reports a whole sink, ALSA a whole element, once or twice): only new values are a change.
+    // A failed read is reported, and the component's own read then says why.
+    if (FBackend.Read(controlId, FChannels) == MMSYSERR_NOERROR) {
+        const auto seen = FSeen.find(controlId);
+        if (seen != FSeen.end() && seen->second == FChannels)
+            return;
+        FSeen[controlId] = FChannels;
+    }
+    FNotices.Notify(controlId);
+}
+
+void TMixerDevice::TargetsChanged() {
+    // Raised at the next turn: a handler may switch to another device, which must not happen
+    // inside this one's callback.
+    if (!FApplication) {
+        if (OnTargetsChange)
+            OnTargetsChange();
+        return;
+    }
+    if (FTargetsOwed)
+        return;
+    FTargetsOwed = true;
+    if (!FTargetsPoster)
+        FTargetsPoster = FApplication->AllocateHWnd([this](ui::TMessage&) {
+            FTargetsOwed = false;
+            if (OnTargetsChange)
+                OnTargetsChange();
+        });
+    FTargetsPoster->Post(0, 0, 0);
 }
 
 void TMixerDevice::Reshaped() {
@@ -137,6 +168,7 @@ void TMixerDevice::Lost() {
         return;
     FState = stLost;
     FLines.clear();
+    FSeen.clear();
     // One notification, so the applet learns of the loss once: its read of the control fails.
     if (!FShape.empty())
         FNotices.Notify(FShape.front().Control);
@@ -231,6 +263,7 @@ MMRESULT TMixerDevice::Close(HMIXER hmx) {
         FState = stClosed;
         FLines.clear();
         FShape.clear();
+        FSeen.clear();
         FRetry.reset();
     }
     return MMSYSERR_NOERROR;
@@ -387,6 +420,7 @@ MMRESULT TMixerDevice::GetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* 
         return result;
     if (const MMRESULT result = FBackend.Read(control->Id, FChannels))
         return result;
+    FSeen[control->Id] = FChannels;
     auto* out = static_cast<MIXERCONTROLDETAILS_UNSIGNED*>(pmxcd->paDetails);
     if (control->Uniform || FChannels.size() <= 1) {
         const DWORD value = FChannels.empty() ? 0 : FChannels[0];
@@ -427,6 +461,11 @@ MMRESULT TMixerDevice::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* 
     const DWORD id = control->Id;
     if (const MMRESULT result = FBackend.Write(id, FChannels))
         return result;
+    // What the device holds now, which a dB step may round: its echo, if any, changes nothing.
+    if (FBackend.Read(id, FChannels) == MMSYSERR_NOERROR)
+        FSeen[id] = FChannels;
+    else
+        FSeen.erase(id);
     // Every handle is owed a notification of each write, whether or not the device echoes it;
     // the echo, if any, then changes nothing.
     FNotices.Notify(id);

@@ -1,10 +1,12 @@
 // The mixer calls answered once for every sound system: handles and record checks, the lines
 // and controls of a backend's layout, the applet's two channels over the device's channels by
-// position, a notification of every write to every handle, and a lost device reported once and
-// opened again after 0.5 s, doubling to 16 s.
+// position, a notification of every write to every handle and of every value that changed, a
+// lost device reported once and opened again after 0.5 s, doubling to 16 s, and the targets the
+// backend offers, their changes merged within one turn of the event loop.
 #pragma once
 
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +41,13 @@ public:
                                DWORD fdwDetails) override;
     MMRESULT SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
                                DWORD fdwDetails) override;
+    IMixerTargets& Targets() override { return FBackend; }
 
-    // Opens the device, waiting up to `milliseconds`; whether it is ready. After a loss the
-    // retry timer makes the attempts, on its own schedule.
-    bool Connect(int milliseconds);
+    // After a loss the retry timer makes the attempts, on its own schedule.
+    bool Connect(int milliseconds) override;
     // Whether the device is open now; false while it is lost and being waited for.
     bool Connected() const { return FState == stReady; }
+    bool NotYet() const override { return FBackend.NotYet(); }
     // The delay before the next attempt to reach a lost device, 0 when none is due.
     unsigned RetryDelay() const;
     std::size_t OpenHandles() const { return FNotices.Count(); }
@@ -71,6 +74,7 @@ private:
     void Changed(DWORD controlId) override;
     void Reshaped() override;
     void Lost() override;
+    void TargetsChanged() override;
 
     void Index();
     std::vector<TShape> Shape() const;
@@ -99,6 +103,11 @@ private:
     std::vector<TShape> FShape; // as the component last saw it
     std::unique_ptr<ui::ITimer> FRetry;
     std::vector<DWORD> FChannels; // a write's channel values, kept so that a drag allocates
+    // Every control's values on the device's channels as last read or written, so that only a
+    // real change is reported.
+    std::map<DWORD, std::vector<DWORD>> FSeen;
+    std::unique_ptr<ui::IMessageWindow> FTargetsPoster; // while a change of targets is owed
+    bool FTargetsOwed = false;
 };
 
 } // namespace winmm

@@ -1,6 +1,9 @@
 // The driver behind the mixer calls: one installed at a time answers every call of mmsystem.h.
 #pragma once
 
+#include <functional>
+
+#include "platform/winmm/MixerTargets.h"
 #include "platform/winmm/mmsystem.h"
 
 namespace winmm {
@@ -20,6 +23,16 @@ public:
                                        DWORD fdwDetails) = 0;
     virtual MMRESULT SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
                                        DWORD fdwDetails) = 0;
+
+    // Opens the device now, waiting up to `milliseconds`; whether it is ready.
+    virtual bool Connect(int milliseconds) = 0;
+    // Whether the last open failed on a device that may come soon (a sound server that does
+    // not listen yet).
+    virtual bool NotYet() const { return false; }
+    // What the sound system offers beside the mixer calls.
+    virtual IMixerTargets& Targets() = 0;
+    // The targets or their state changed; raised at most once a turn of the event loop.
+    std::function<void()> OnTargetsChange;
 };
 
 // Makes the driver answer the mixer calls; nullptr leaves a machine without any sound device.

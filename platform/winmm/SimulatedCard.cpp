@@ -150,8 +150,44 @@ public:
             Events->Changed(controlId);
     }
 
+    void SetTargets(TTargetState targets) {
+        FTargets = std::move(targets);
+        if (Events)
+            Events->TargetsChanged();
+    }
+    TMixerTarget* Find(const std::string& choice) {
+        for (TMixerTarget& target : FTargets.Targets)
+            if (target.Choice == choice)
+                return &target;
+        return nullptr;
+    }
+    void SetStreamMute(const std::string& stream, bool mute) override {
+        if (TMixerTarget* target = Find(stream))
+            target->Muted = mute;
+        SetTargets(FTargets);
+    }
+    void MoveStream(const std::string& stream, const std::string& output) override {
+        if (TMixerTarget* target = Find(stream))
+            target->Output = output;
+        SetTargets(FTargets);
+    }
+    void SetDefaultOutput(const std::string& output) override {
+        FTargets.DefaultOutput = output;
+        for (TMixerTarget& target : FTargets.Targets)
+            if (target.Kind == TTargetKind::Stream)
+                target.Output = output;
+        SetTargets(FTargets);
+    }
+    void SetInputMute(bool mute) override {
+        FTargets.InputMuted = mute;
+        SetTargets(FTargets);
+    }
+    void SetVolumeLimits(TVolumeLimits limits) override { FLimits = std::move(limits); }
+    int VolumeLimit() const { return FLimits ? FLimits(FTargets.Controlled.Name) : 100; }
+
     TDeviceLayout FLayout;
     std::map<DWORD, std::vector<DWORD>> FValues;
+    TVolumeLimits FLimits;
 };
 
 TSimulatedCard::TBackend::TBackend(const TSimProfile& profile) {
@@ -179,8 +215,21 @@ TSimulatedCard::TBackend::TBackend(const TSimProfile& profile) {
     }
 }
 
-TSimulatedCard::TSimulatedCard(TSimProfile profile)
-    : FCard(new TBackend(profile)), FDevice(nullptr, std::unique_ptr<IMixerBackend>(FCard)) {}
+TSimulatedCard::TSimulatedCard(TSimProfile profile, ui::IApplication* application)
+    : FCard(new TBackend(profile)), FDevice(application, std::unique_ptr<IMixerBackend>(FCard)) {
+    FDevice.OnTargetsChange = [this] {
+        if (OnTargetsChange)
+            OnTargetsChange();
+    };
+}
+
+void TSimulatedCard::SetTargets(TTargetState targets) {
+    FCard->SetTargets(std::move(targets));
+}
+
+int TSimulatedCard::VolumeLimit() const {
+    return FCard->VolumeLimit();
+}
 
 const std::string& TSimulatedCard::ProductName() const {
     return FCard->FLayout.ProductName;

@@ -59,9 +59,12 @@ struct TSimCall {
 };
 
 // The simulated card is a mixer device over the profile, with a log and faults in front of it.
+// Its targets are what a test sets; the menus' actions change them as a sound server would.
 class TSimulatedCard : public IMixerDriver {
 public:
-    explicit TSimulatedCard(TSimProfile profile);
+    // With an application, notifications and changes of targets are merged and posted as a
+    // real device's are; without one each goes out at once.
+    explicit TSimulatedCard(TSimProfile profile, ui::IApplication* application = nullptr);
 
     UINT WaveOutGetNumDevs() override;
     MMRESULT Open(HMIXER* phmx, UINT uMxId, DWORD_PTR dwCallback, DWORD_PTR dwInstance,
@@ -75,6 +78,13 @@ public:
                                DWORD fdwDetails) override;
     MMRESULT SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* pmxcd,
                                DWORD fdwDetails) override;
+    bool Connect(int milliseconds) override { return FDevice.Connect(milliseconds); }
+    IMixerTargets& Targets() override { return FDevice.Targets(); }
+
+    // The targets as another program leaves them: the change is reported.
+    void SetTargets(TTargetState targets);
+    // The limit the applet gives the output in use, 100 without one.
+    int VolumeLimit() const;
 
     const std::vector<TSimCall>& Calls() const { return FCalls; }
     std::size_t CountCalls(const std::string& name) const;

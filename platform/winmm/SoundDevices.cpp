@@ -1,13 +1,10 @@
-// Driver selection with the real drivers.
+// Driver selection with the real drivers: one row for each sound system.
 #include "platform/winmm/SoundDevices.h"
-#include "platform/Translate.h"
 
 #include <chrono>
 #include <thread>
 
-#include "platform/winmm/DriverSelection.h"
 #include "platform/winmm/alsa/AlsaCard.h"
-#include "platform/winmm/alsa/AlsaCards.h"
 #include "platform/winmm/pulse/PulseCard.h"
 
 namespace winmm {
@@ -19,84 +16,92 @@ constexpr int ServerAnswerTime = 1000;
 constexpr auto ServerStartTime = std::chrono::seconds(10);
 constexpr auto ServerRetryTime = std::chrono::milliseconds(200);
 
-// Asks until a server answers or the wait is over; a server that answers without the sink
+using TMake = std::unique_ptr<IMixerDriver> (*)(ui::IApplication&, TTargetKind,
+                                                const std::string& choice, const std::string& name);
+
+// A sound system: its name in the choices, the kinds of target it has, whether a session may
+// start it after the applet, and a driver on one of its targets.
+struct TSystem {
+    const char* Name;
+    bool Inputs, Streams, Late;
+    TMake Make;
+};
+
+const TSystem Systems[] = {
+    {"pulse", true, true, true,
+     [](ui::IApplication& application, TTargetKind kind, const std::string&,
+        const std::string& name) -> std::unique_ptr<IMixerDriver> {
+         return PulseCard(application, kind, name);
+     }},
+    {"alsa", true, false, false,
+     [](ui::IApplication& application, TTargetKind kind, const std::string&,
+        const std::string& name) -> std::unique_ptr<IMixerDriver> {
+         return AlsaCard(application, name.empty() ? "default" : name, kind);
+     }},
+    {"sim", false, false, false,
+     [](ui::IApplication&, TTargetKind, const std::string& choice, const std::string&) {
+         return CreateMixerDriver(choice);
+     }},
+};
+
+// Asks until the device answers or the wait is over; a server that answers without the object
 // asked for is no reason to wait.
-bool AwaitServer(TPulseCard& server) {
+bool Await(IMixerDriver& device) {
     const auto deadline = std::chrono::steady_clock::now() + ServerStartTime;
-    while (!server.Connect(ServerAnswerTime)) {
-        if (!server.NoServer() || std::chrono::steady_clock::now() >= deadline)
+    while (!device.Connect(ServerAnswerTime)) {
+        if (!device.NotYet() || std::chrono::steady_clock::now() >= deadline)
             return false;
         std::this_thread::sleep_for(ServerRetryTime);
     }
     return true;
 }
 
-// The part after "kind:", or the default when there is none.
-bool Named(const std::string& choice, const std::string& kind, std::string& name,
-           const char* unnamed) {
-    if (choice == kind) {
-        name = unnamed;
-        return true;
+// The driver of the choice's system, waited for at the start where the system may come late.
+std::unique_ptr<IMixerDriver> Make(const std::string& choice, ui::IApplication& application,
+                                   bool starting) {
+    const TDeviceChoice parsed = ParseDeviceChoice(choice);
+    for (const TSystem& system : Systems) {
+        if (parsed.System != system.Name || (parsed.Kind == TTargetKind::Input && !system.Inputs) ||
+            (parsed.Kind == TTargetKind::Stream && (!system.Streams || parsed.Name.empty())))
+            continue;
+        std::unique_ptr<IMixerDriver> driver =
+            system.Make(application, parsed.Kind, choice, parsed.Name);
+        if (starting && system.Late)
+            Await(*driver);
+        return driver;
     }
-    if (choice.rfind(kind + ":", 0) == 0 && choice.size() > kind.size() + 1) {
-        name = choice.substr(kind.size() + 1);
-        return true;
-    }
-    return false;
+    // Which raises, naming every choice there is.
+    return CreateMixerDriver(choice);
 }
 
 } // namespace
 
 std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
                                            ui::IApplication& application) {
-    std::string name;
-    if (Named(choice, "alsa", name, "default"))
-        return std::make_unique<TAlsaCard>(application, name);
-    if (Named(choice, "pulse", name, ""))
-        return std::make_unique<TPulseCard>(application, name);
-    if (choice == "auto") {
-        // Nothing is said when no server answers: ALSA is then what the machine has.
-        auto server = std::make_unique<TPulseCard>(application, "");
-        if (server->Connect(ServerAnswerTime))
-            return server;
-        return std::make_unique<TAlsaCard>(application, "default");
-    }
-    return CreateMixerDriver(choice);
+    if (choice != DefaultSoundDevice)
+        return Make(choice, application, false);
+    // Nothing is said when no server answers: ALSA is then what the machine has.
+    auto server = PulseCard(application, TTargetKind::Output, "");
+    if (server->Connect(ServerAnswerTime))
+        return server;
+    return AlsaCard(application, "default");
 }
 
 std::unique_ptr<IMixerDriver> CreateStartingDriver(const std::string& choice,
                                                    ui::IApplication& application) {
-    std::string name;
-    if (Named(choice, "pulse", name, "")) {
-        auto server = std::make_unique<TPulseCard>(application, name);
-        AwaitServer(*server);
-        return server;
-    }
-    if (choice != "auto")
-        return CreateDriver(choice, application);
-    auto server = std::make_unique<TPulseCard>(application, "");
+    if (choice != DefaultSoundDevice)
+        return Make(choice, application, true);
+    auto server = PulseCard(application, TTargetKind::Output, "");
     if (server->Connect(ServerAnswerTime))
         return server;
     // A machine without a server has its card in ALSA, which needs no wait.
-    auto card = std::make_unique<TAlsaCard>(application, "default");
-    if (!server->NoServer() || card->Connect(ServerAnswerTime))
+    auto card = AlsaCard(application, "default");
+    if (!server->NotYet() || card->Connect(ServerAnswerTime))
         return card;
     card.reset(); // ALSA's default may be the server too, which must not stay half open
-    if (AwaitServer(*server))
+    if (Await(*server))
         return server;
-    return std::make_unique<TAlsaCard>(application, "default");
-}
-
-std::vector<TSoundDeviceChoice> ListSoundDevices(ui::IApplication& application) {
-    std::vector<TSoundDeviceChoice> devices = {{DefaultSoundDevice, Tr("Menu", "Default")}};
-    TPulseBackend server(application, "");
-    const std::vector<TPulseSinkName> sinks = server.Sinks(ServerAnswerTime);
-    const std::vector<std::string> captions = SinkCaptions(sinks);
-    for (std::size_t i = 0; i < sinks.size(); ++i)
-        devices.push_back({"pulse:" + sinks[i].Name, captions[i]});
-    for (TSoundDeviceChoice& card : AlsaCards())
-        devices.push_back(std::move(card));
-    return devices;
+    return AlsaCard(application, "default");
 }
 
 } // namespace winmm

@@ -10,7 +10,7 @@
 
 void AlsaApplet::SetUp() {
     Device = GetParam()(Folder.Path());
-    Card = std::make_unique<winmm::TAlsaCard>(Application, Device->Name());
+    Card = winmm::AlsaCard(Application, Device->Name());
     Installation = std::make_unique<winmm::TMixerDriverInstallation>(*Card);
     Application.SetTitle("Kestrelwave");
     Form = std::make_unique<TfmMain>(Application, Store);

@@ -16,6 +16,7 @@
 #include "tests/alsa/AlsaAppletTest.h"
 #include "tests/alsa/PulseServer.h"
 #include "tests/support/HeadlessUi.h"
+#include "tests/support/MixerComponent.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -66,16 +67,10 @@ protected:
         if (!Pulse->Running())
             Pulse->Start();
         RunProgram({"amixer", "-q", "-D", "default", "set", "Master", "50%", "unmute"});
-        Card = std::make_unique<TAlsaCard>(Application, "default");
+        Card = AlsaCard(Application, "default");
         Installation = std::make_unique<TMixerDriverInstallation>(*Card);
-        Mixer = std::make_unique<TMidiMixer>(Application);
-        Mixer->BeginLoading();
-        Mixer->SetActive(false);
-        Mixer->SetMidiDeviceID(-2);
-        Mixer->OnControlChange = [this](TMidiMixer&, TMixerControlType slot) {
-            Changes.push_back(slot);
-        };
-        Mixer->Loaded();
+        Mixer = DeclaredMixer(
+            Application, [this](TMidiMixer&, TMixerControlType slot) { Changes.push_back(slot); });
     }
     void TearDown() override {
         Mixer.reset();
@@ -85,7 +80,7 @@ protected:
 
     static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
-    std::unique_ptr<TAlsaCard> Card;
+    std::unique_ptr<TMixerDevice> Card;
     std::unique_ptr<TMixerDriverInstallation> Installation;
     std::unique_ptr<TMidiMixer> Mixer;
     std::vector<TMixerControlType> Changes;
@@ -109,6 +104,37 @@ TEST_F(AlsaOnPulse, ActivationFindsMasterItsSwitchAndASynthesizerLineWithoutCont
     MIXERCAPSA caps{};
     ASSERT_EQ(Card->GetDevCaps(0, &caps, sizeof caps), MMSYSERR_NOERROR);
     EXPECT_STRNE(caps.szPname, "");
+}
+
+// The card's input: its capture element in the speakers' place, alone, written through to the
+// server's default source.
+TEST_F(AlsaOnPulse, TheInputIsTheCaptureElementWithItsSwitchAndNothingElse) {
+    RunProgram({"pactl", "set-source-volume", "@DEFAULT_SOURCE@", "40%"});
+    RunProgram({"pactl", "set-source-mute", "@DEFAULT_SOURCE@", "0"});
+    Mixer.reset();
+    Installation.reset();
+    Card = AlsaCard(Application, "default", TTargetKind::Input);
+    Installation = std::make_unique<TMixerDriverInstallation>(*Card);
+    Mixer = std::make_unique<TMidiMixer>(Application);
+    Mixer->SetMidiDeviceID(-2);
+    ASSERT_TRUE(Mixer->Active());
+    EXPECT_TRUE(Mixer->HasControl(mcMasterVolume));
+    EXPECT_TRUE(Mixer->HasControl(mcMasterMute));
+    EXPECT_FALSE(Mixer->HasControl(mcTreble));
+    EXPECT_FALSE(Mixer->HasControl(mcMidiVolume));
+    const std::int32_t forty = Mixer->GetControlValue(mcMasterVolume, 0);
+    Mixer->SetStereoValue(mcMasterVolume, {65535, 65535});
+    EXPECT_TRUE(Application.RunUntil([] {
+        return RunProgram({"pactl", "get-source-volume", "@DEFAULT_SOURCE@"}).find("100%") !=
+               std::string::npos;
+    }));
+    EXPECT_GT(forty, 0);
+    EXPECT_LT(forty, 65535) << "40 % of the source";
+    Mixer->SetControlValue(mcMasterMute, 0, 1);
+    EXPECT_TRUE(Application.RunUntil([] {
+        return RunProgram({"pactl", "get-source-mute", "@DEFAULT_SOURCE@"}) == "Mute: yes\n";
+    }));
+    EXPECT_EQ(Card->Targets().Targets().Controlled.Choice, "alsa-input:default");
 }
 
 TEST_F(AlsaOnPulse, BothChannelsWrittenAreSeenByAnotherClient) {
@@ -163,20 +189,19 @@ TEST_F(AlsaOnPulse, TheStartOpensTheDeviceOnceAndEqualChannelsAreOneWrite) {
         ++opens;
         return snd_mixer_open(mixer, mode);
     };
-    api.selem_set_playback_volume = [](snd_mixer_elem_t* e, snd_mixer_selem_channel_id_t c,
-                                       long v) {
+    api.Playback.set_volume = [](snd_mixer_elem_t* e, snd_mixer_selem_channel_id_t c, long v) {
         ++oneChannelWrites;
         return snd_mixer_selem_set_playback_volume(e, c, v);
     };
-    api.selem_set_playback_volume_all = [](snd_mixer_elem_t* e, long v) {
+    api.Playback.set_volume_all = [](snd_mixer_elem_t* e, long v) {
         ++allChannelWrites;
         return snd_mixer_selem_set_playback_volume_all(e, v);
     };
-    api.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+    api.Playback.get_dB_range = [](snd_mixer_elem_t*, long*, long*) {
         return -ENXIO;
     };
-    TAlsaCard card(Application, "default", api);
-    TMixerDriverInstallation installation(card);
+    auto card = AlsaCard(Application, "default", TTargetKind::Output, api);
+    TMixerDriverInstallation installation(*card);
     reg::TMemoryRegistryStore store;
     Application.SetTitle("Kestrelwave");
     {
@@ -237,13 +262,14 @@ TEST_F(AlsaOnPulse, AClosedOrNullHandleIsRefusedAndReachesNoDevice) {
 
 TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {
     std::ostringstream warnings;
-    TAlsaCard missing(Application, "kestrelwave_no_such_device", SystemAlsaApi(), warnings);
-    EXPECT_EQ(missing.WaveOutGetNumDevs(), 0u);
+    auto missing = AlsaCard(Application, "kestrelwave_no_such_device", TTargetKind::Output,
+                            SystemAlsaApi(), warnings);
+    EXPECT_EQ(missing->WaveOutGetNumDevs(), 0u);
     EXPECT_EQ(warnings.str(), "kestrelwave: the ALSA device \"kestrelwave_no_such_device\" cannot "
                               "be opened: No such file or directory\n");
     Pulse->Stop();
-    TAlsaCard silent(Application, "default");
-    EXPECT_EQ(silent.WaveOutGetNumDevs(), 0u) << "the default device does not answer";
+    auto silent = AlsaCard(Application, "default");
+    EXPECT_EQ(silent->WaveOutGetNumDevs(), 0u) << "the default device does not answer";
 }
 
 // A table of the real library with one call answering an error, and the mixer layer's error.
@@ -257,16 +283,12 @@ class AlsaErrors : public AlsaOnPulse, public testing::WithParamInterface<TInjec
 TEST_P(AlsaErrors, BecomeTheMixerLayersErrors) {
     TAlsaApi api = SystemAlsaApi();
     GetParam().Break(api);
-    TAlsaCard card(Application, "default", api);
-    TMixerDriverInstallation installation(card);
-    TMidiMixer mixer(Application);
-    mixer.BeginLoading();
-    mixer.SetActive(false);
-    mixer.SetMidiDeviceID(-2);
-    mixer.Loaded();
+    auto card = AlsaCard(Application, "default", TTargetKind::Output, api);
+    TMixerDriverInstallation installation(*card);
+    auto mixer = DeclaredMixer(Application);
     try {
-        mixer.SetActive(true);
-        mixer.SetStereoValue(mcMasterVolume, {100, 100});
+        mixer->SetActive(true);
+        mixer->SetStereoValue(mcMasterVolume, {100, 100});
         FAIL() << "no error";
     } catch (const EMMError& error) {
         EXPECT_STREQ(error.what(), GetParam().Message);
@@ -296,53 +318,53 @@ INSTANTIATE_TEST_SUITE_P(
                   }},
         TInjected{"Multimedia System Error 1 - Unspecified error in mixerSetControlDetails",
                   [](TAlsaApi& a) {
-                      a.selem_set_playback_volume = [](snd_mixer_elem_t*,
-                                                       snd_mixer_selem_channel_id_t, long) {
+                      a.Playback.set_volume = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
+                                                 long) {
                           return -EIO;
                       };
-                      a.selem_set_playback_volume_all = [](snd_mixer_elem_t*, long) {
+                      a.Playback.set_volume_all = [](snd_mixer_elem_t*, long) {
                           return -EIO;
                       };
-                      a.selem_set_playback_dB_all = [](snd_mixer_elem_t*, long, int) {
+                      a.Playback.set_dB_all = [](snd_mixer_elem_t*, long, int) {
                           return -EIO;
                       };
                   }},
         // Every read of a value is checked, on each of its paths.
         TInjected{"Multimedia System Error 1 - Unspecified error in mixerGetControlDetails",
                   [](TAlsaApi& a) {
-                      a.selem_get_playback_switch = [](snd_mixer_elem_t*,
-                                                       snd_mixer_selem_channel_id_t, int*) {
+                      a.Playback.get_switch = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
+                                                 int*) {
                           return -EIO;
                       };
                   }},
         TInjected{"Multimedia System Error 6 - No device driver present in mixerGetControlDetails",
                   [](TAlsaApi& a) {
-                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long* min, long* max) {
+                      a.Playback.get_dB_range = [](snd_mixer_elem_t*, long* min, long* max) {
                           *min = -6000;
                           *max = 0;
                           return 0;
                       };
-                      a.selem_get_playback_dB = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
-                                                   long*) {
+                      a.Playback.get_dB = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
+                                             long*) {
                           return -ENODEV;
                       };
                   }},
         TInjected{"Multimedia System Error 1 - Unspecified error in mixerGetControlDetails",
                   [](TAlsaApi& a) {
-                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+                      a.Playback.get_dB_range = [](snd_mixer_elem_t*, long*, long*) {
                           return -ENXIO;
                       };
-                      a.selem_get_playback_volume_range = [](snd_mixer_elem_t*, long*, long*) {
+                      a.Playback.get_volume_range = [](snd_mixer_elem_t*, long*, long*) {
                           return -EIO;
                       };
                   }},
         TInjected{"Multimedia System Error 11 - Invalid parameter passed in mixerGetControlDetails",
                   [](TAlsaApi& a) {
-                      a.selem_get_playback_dB_range = [](snd_mixer_elem_t*, long*, long*) {
+                      a.Playback.get_dB_range = [](snd_mixer_elem_t*, long*, long*) {
                           return -ENXIO;
                       };
-                      a.selem_get_playback_volume = [](snd_mixer_elem_t*,
-                                                       snd_mixer_selem_channel_id_t, long*) {
+                      a.Playback.get_volume = [](snd_mixer_elem_t*, snd_mixer_selem_channel_id_t,
+                                                 long*) {
                           return -EINVAL;
                       };
                   }}));

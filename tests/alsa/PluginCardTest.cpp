@@ -15,6 +15,7 @@
 #include "platform/winmm/alsa/AlsaCard.h"
 #include "tests/alsa/AlsaAppletTest.h"
 #include "tests/support/HeadlessUi.h"
+#include "tests/support/MixerComponent.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -56,18 +57,12 @@ protected:
     void SetUp() override {
         // Every test starts from the card's defaults.
         std::remove(Folder->File("state").c_str());
-        Card = std::make_unique<TAlsaCard>(Application, "kwtest");
+        Card = AlsaCard(Application, "kwtest");
         Installation = std::make_unique<TMixerDriverInstallation>(*Card);
     }
     std::unique_ptr<TMidiMixer> Activated() {
-        auto mixer = std::make_unique<TMidiMixer>(Application);
-        mixer->BeginLoading();
-        mixer->SetActive(false);
-        mixer->SetMidiDeviceID(-2);
-        mixer->OnControlChange = [this](TMidiMixer&, TMixerControlType slot) {
-            Changes.push_back(slot);
-        };
-        mixer->Loaded();
+        auto mixer = DeclaredMixer(
+            Application, [this](TMidiMixer&, TMixerControlType slot) { Changes.push_back(slot); });
         mixer->SetActive(true);
         return mixer;
     }
@@ -93,7 +88,7 @@ protected:
 
     static TTempFolder* Folder;
     headless::THeadlessApplication Application;
-    std::unique_ptr<TAlsaCard> Card;
+    std::unique_ptr<TMixerDevice> Card;
     std::unique_ptr<TMixerDriverInstallation> Installation;
     std::vector<TMixerControlType> Changes;
 };

@@ -3,6 +3,7 @@
 // device then reaches; and running the ALSA and Pulse command-line tools against it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -21,6 +22,8 @@ public:
     void Start(const std::vector<std::string>& otherSinks = {});
     // Ends the server by its process number and waits for it.
     void Stop();
+    // A null source, an input that is no monitor, with the description given.
+    void AddSource(const std::string& name, const std::string& description);
     bool Running() const { return FPid > 0; }
 
 private:
@@ -47,6 +50,35 @@ private:
     std::unique_ptr<TTempFolder> FFolder;
     std::unique_ptr<TPulseServer> FServer;
 };
+
+// An application playing silence on the server, known by the name given, for as long as the
+// object lives.
+class TPlayer {
+public:
+    explicit TPlayer(const std::string& application, const std::string& sink = "");
+    ~TPlayer();
+    TPlayer(const TPlayer&) = delete;
+    TPlayer& operator=(const TPlayer&) = delete;
+
+    // The stream's index on the server, as pactl lists it.
+    std::uint32_t Index() const { return FIndex; }
+    // Ends the application and waits until its stream has gone.
+    void Stop();
+
+private:
+    pid_t FPid = -1;
+    std::uint32_t FIndex = 0;
+};
+
+// What pactl says of a stream: its sink's index and its mute.
+struct TStreamState {
+    long Sink = -1;
+    bool Muted = false;
+};
+TStreamState StreamState(std::uint32_t index);
+
+// A sink's index as pactl lists it, -1 when there is none of that name.
+long SinkIndex(const std::string& sink);
 
 // Runs a program (no shell) and returns what it wrote to standard output; the exit status goes
 // to `status` when given.

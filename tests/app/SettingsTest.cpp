@@ -182,8 +182,10 @@ protected:
         TfmMain& form = Start();
         form.SoundDevice = "sim:full";
         form.ListSoundDevices = [] {
-            return std::vector<winmm::TSoundDeviceChoice>{
-                {"sim:full", "Full"}, {"sim:nobass", "No bass"}, {"sim:nocard", "Gone"}};
+            return std::vector<winmm::TMixerTarget>{
+                {winmm::TTargetKind::Output, "sim:full", "full", "Full"},
+                {winmm::TTargetKind::Output, "sim:nobass", "nobass", "No bass"},
+                {winmm::TTargetKind::Output, "sim:nocard", "nocard", "Gone"}};
         };
         form.CreateSoundDriver = [this](const std::string& choice) {
             ++Created;
@@ -203,9 +205,10 @@ protected:
 
 TEST_F(SoundCardMenu, ListsTheDevicesWithTheOneInUseCheckedAndSwitchesAtOnce) {
     TfmMain& form = StartWithDevices();
-    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Full (checked)", "No bass", "Gone"}));
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Default", "Full (checked)", "No bass", "Gone",
+                                                     "-", "Default input"}));
     ASSERT_TRUE(form.Mixer->HasControl(mcBass));
-    ui::TPopupMenu::Choose(form.miSoundCard.Items[1]);
+    ui::TPopupMenu::Choose(form.miSoundCard.Items[2]);
     EXPECT_FALSE(form.Mixer->HasControl(mcBass)) << "the component runs on the chosen card";
     EXPECT_TRUE(form.Mixer->HasControl(mcTreble));
     EXPECT_TRUE(form.RangesSet);
@@ -213,14 +216,15 @@ TEST_F(SoundCardMenu, ListsTheDevicesWithTheOneInUseCheckedAndSwitchesAtOnce) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->Text, "sim:nobass");
     form.MainMenu.OnPopup();
-    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Full", "No bass (checked)", "Gone"}));
+    EXPECT_EQ(Shown(form), (std::vector<std::string>{"Default", "Full", "No bass (checked)", "Gone",
+                                                     "-", "Default input"}));
     EXPECT_EQ(StoredSoundDevice(Store), "sim:nobass");
     Exit();
 }
 
 TEST_F(SoundCardMenu, ADeviceWithoutASoundCardIsRefusedAndTheOneInUseStays) {
     TfmMain& form = StartWithDevices();
-    ui::TPopupMenu::Choose(form.miSoundCard.Items[2]);
+    ui::TPopupMenu::Choose(form.miSoundCard.Items[3]);
     EXPECT_EQ(Application.MessageBoxes.size(), 1u);
     EXPECT_EQ(Application.MessageBoxes.back().Text, "Sound card not found");
     EXPECT_TRUE(form.Mixer->Active());

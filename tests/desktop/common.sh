@@ -215,7 +215,7 @@ start_sound_server() {
     mkdir -p "$HOME/.config/pulse"
     echo "autospawn = no" >"$HOME/.config/pulse/client.conf"
     local last=null
-    for sink in "$@"; do last=$sink; done
+    for sink in "$@"; do last=${sink%%:*}; done
     "$(dirname "${BASH_SOURCE[0]}")/../support/sound_server.sh" null "$@" >"$work/pulse.log" 2>&1 &
     sound_server_pid=$!
     pids+=($!)

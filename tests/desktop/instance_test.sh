@@ -39,9 +39,10 @@ check
 kill -TERM "$first_pid" "$other_pid"
 wait "$first_pid" || fail "the first applet did not end cleanly"
 wait "$other_pid" || fail "the other applet did not end cleanly"
-# The first holds the volume keys: the other says so once for each, and nothing else.
+# The first holds the volume keys and the microphone's: the other says so once for each, and
+# nothing else.
 [ "$(grep -c '^kestrelwave: the key XF86Audio[A-Za-z]* is taken by another program; it is left to it$' \
-    "$work/other.log")" -eq 3 ] && [ "$(wc -l <"$work/other.log")" -eq 3 ] ||
+    "$work/other.log")" -eq 4 ] && [ "$(wc -l <"$work/other.log")" -eq 4 ] ||
     fail "the other applet said: $(cat "$work/other.log")"
 check
 

@@ -215,7 +215,8 @@ TEST_F(Gesture, AFaceDragIsTheWindowSystemsMoveAndTheNextMoveEndsTheGesture) {
     EXPECT_EQ(form.BassX, 40) << "still held, as far as the applet knows";
     Window().Move(2, 40);
     EXPECT_FALSE(form.MouseIsDown);
-    Card->ChangeFromOutside(Control(MIXERCONTROL_CONTROLTYPE_BASS), {0});
+    // Another value, since only a change is reported.
+    Card->ChangeFromOutside(Control(MIXERCONTROL_CONTROLTYPE_BASS), {1});
     Application.ProcessMessages();
     EXPECT_EQ(form.BassX, 8);
 }

@@ -332,21 +332,23 @@ TEST_F(Options, TheDesktopPageChoosesTheSoundCardAndStoresTheDesktopsOptions) {
     TfmMain& form = Start();
     form.SoundDevice = "sim:full";
     form.ListSoundDevices = [] {
-        return std::vector<winmm::TSoundDeviceChoice>{{"sim:full", "Full"},
-                                                      {"sim:nobass", "No bass"}};
+        return std::vector<winmm::TMixerTarget>{
+            {winmm::TTargetKind::Output, "sim:full", "full", "Full"},
+            {winmm::TTargetKind::Output, "sim:nobass", "nobass", "No bass"}};
     };
     form.CreateSoundDriver = [](const std::string& choice) {
         return winmm::CreateMixerDriver(choice);
     };
     auto change = [](TfmOptions& dialog) {
         EXPECT_EQ(dialog.pcOptions.Pages.back(), "Desktop");
-        EXPECT_EQ(dialog.cbSoundCard.Items, (std::vector<std::string>{"Full", "No bass"}));
-        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 0) << "the card in use";
+        EXPECT_EQ(dialog.cbSoundCard.Items,
+                  (std::vector<std::string>{"Default", "Full", "No bass", "Default input"}));
+        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 1) << "the card in use";
         EXPECT_TRUE(dialog.Options(okVolumeKeys));
         EXPECT_TRUE(dialog.Options(okNotifications));
         EXPECT_FALSE(dialog.Options(okReverseWheel));
         EXPECT_FALSE(dialog.cbAutostart.Checked);
-        dialog.cbSoundCard.ItemIndex = 1;
+        dialog.cbSoundCard.ItemIndex = 2;
         dialog.SetOptions(okVolumeKeys, false);
         dialog.SetOptions(okNotifications, false);
         dialog.SetOptions(okReverseWheel, true);
@@ -372,7 +374,7 @@ TEST_F(Options, TheDesktopPageChoosesTheSoundCardAndStoresTheDesktopsOptions) {
     EXPECT_EQ(*Value(layout::ProgramKey, "FReverseWheel"), TRegValue::Dword(1));
     EXPECT_EQ(::access(Folder.File("autostart/kestrelwave.desktop").c_str(), F_OK), 0);
     OpenOptions([&](TfmOptions& dialog) {
-        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 1);
+        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 2);
         EXPECT_TRUE(dialog.Options(okReverseWheel));
         EXPECT_TRUE(dialog.cbAutostart.Checked);
     });

@@ -9,9 +9,7 @@
 #include <sstream>
 
 #include "mixer/cmpMidiMixer.h"
-#include "platform/winmm/pulse/PulseCard.h"
-#include "tests/alsa/PulseServer.h"
-#include "tests/support/HeadlessUi.h"
+#include "tests/pulse/PulseFace.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -56,7 +54,7 @@ pa_cvolume Expected(const char* map, pa_cvolume before, DWORD left, DWORD right)
     return before;
 }
 
-class ChannelMaps : public testing::Test {
+class ChannelMaps : public TPulseFace {
 protected:
     static void SetUpTestSuite() {
         Pulse.Make().Start();
@@ -65,29 +63,14 @@ protected:
                         std::string("sink_name=") + sink.Sink,
                         std::string("channel_map=") + sink.Map});
     }
-    static void TearDownTestSuite() { Pulse.Drop(); }
-    void TearDown() override {
-        Mixer.reset();
-        Installation.reset();
-        Card.reset();
-    }
     void Activate(const std::string& sink) {
-        Card = std::make_unique<TPulseCard>(Application, sink, Warnings);
-        Installation = std::make_unique<TMixerDriverInstallation>(*Card);
-        Mixer = std::make_unique<TMidiMixer>(Application);
-        Mixer->BeginLoading();
-        Mixer->SetActive(false);
-        Mixer->SetMidiDeviceID(-2);
+        Open(TTargetKind::Output, sink);
         // As the main window does: lines that changed are found again.
         Mixer->OnLineChange = [this](TMidiMixer& mixer) {
             ++LineChanges;
             mixer.SetActive(false);
             mixer.SetActive(true);
         };
-        Mixer->Loaded();
-        ASSERT_EQ(waveOutGetNumDevs(), 1u);
-        Mixer->SetActive(true);
-        ASSERT_TRUE(Mixer->Active());
     }
     // Writes the pair and checks every channel of the sink and the values read back.
     void ExpectWrite(const TMapSink& sink, DWORD left, DWORD right) {
@@ -141,16 +124,8 @@ protected:
         EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), wantRight, 2) << sink.Sink;
     }
 
-    static TSuiteServer Pulse;
-    headless::THeadlessApplication Application;
-    std::ostringstream Warnings;
-    std::unique_ptr<TPulseCard> Card;
-    std::unique_ptr<TMixerDriverInstallation> Installation;
-    std::unique_ptr<TMidiMixer> Mixer;
     int LineChanges = 0;
 };
-
-TSuiteServer ChannelMaps::Pulse;
 
 // The pad's right rim, its left half, and its centre line.
 const std::pair<DWORD, DWORD> Pairs[] = {{655, 64880}, {40000, 20000}, {30000, 30000}};
@@ -173,7 +148,8 @@ TEST_F(ChannelMaps, ASwitchOfTheDefaultSinkIsFollowedWhole) {
     for (const TMapSink* sink : {&stereo, &surround, &stereo, &mono}) {
         const int before = LineChanges;
         RunProgram({"pactl", "set-default-sink", sink->Sink});
-        ASSERT_TRUE(Application.RunUntil([&] { return Card->SinkName() == sink->Sink; }));
+        ASSERT_TRUE(Application.RunUntil(
+            [&] { return Card->Targets().Targets().Controlled.Name == sink->Sink; }));
         Application.RunUntil([&] { return LineChanges > before; }, 500);
         // The right rim on each, as a fresh start on that sink would write it.
         ExpectWrite(*sink, 655, 64880);

@@ -1,6 +1,6 @@
 // The contract every mixer device keeps, whatever sound system is under it: one table of calls
 // run over the simulated card, the ALSA driver and the sound server driver, each on the private
-// sound server where it has one.
+// sound server where it has one, the latter also on an input and on an application's stream.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,9 +24,21 @@ struct TBackendCase {
 };
 
 class MixerContract : public testing::TestWithParam<TBackendCase> {
+public:
+    // The index of the stream that plays throughout.
+    static std::uint32_t Index() { return Player->Index(); }
+
 protected:
-    static void SetUpTestSuite() { Pulse.Make().Start(); }
-    static void TearDownTestSuite() { Pulse.Drop(); }
+    static void SetUpTestSuite() {
+        Pulse.Make().Start();
+        Pulse->AddSource("mic", "Microphone");
+        RunProgram({"pactl", "set-default-source", "mic"});
+        Player = std::make_unique<TPlayer>("Tuner");
+    }
+    static void TearDownTestSuite() {
+        Player.reset();
+        Pulse.Drop();
+    }
     void SetUp() override {
         Driver = GetParam().Make(Application);
         ASSERT_EQ(Driver->WaveOutGetNumDevs(), 1u);
@@ -72,6 +84,7 @@ protected:
     }
 
     static TSuiteServer Pulse;
+    static std::unique_ptr<TPlayer> Player;
     headless::THeadlessApplication Application;
     std::unique_ptr<IMixerDriver> Driver;
     std::unique_ptr<ui::IMessageWindow> Window;
@@ -82,6 +95,7 @@ protected:
 };
 
 TSuiteServer MixerContract::Pulse;
+std::unique_ptr<TPlayer> MixerContract::Player;
 
 TEST_P(MixerContract, TheSpeakersAreTwoChannelsWithAVolumeOverTheWholeRange) {
     EXPECT_EQ(Line.dwComponentType, MIXERLINE_COMPONENTTYPE_DST_SPEAKERS);
@@ -141,11 +155,20 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                     TBackendCase{"Alsa",
                                  [](headless::THeadlessApplication& application) {
-                                     return std::make_unique<TAlsaCard>(application, "default");
+                                     return AlsaCard(application, "default");
                                  }},
                     TBackendCase{"SoundServer",
                                  [](headless::THeadlessApplication& application) {
-                                     return std::make_unique<TPulseCard>(application, "");
+                                     return PulseCard(application, TTargetKind::Output, "");
+                                 }},
+                    TBackendCase{"SoundServerInput",
+                                 [](headless::THeadlessApplication& application) {
+                                     return PulseCard(application, TTargetKind::Input, "");
+                                 }},
+                    TBackendCase{"SoundServerStream",
+                                 [](headless::THeadlessApplication& application) {
+                                     return PulseCard(application, TTargetKind::Stream,
+                                                      std::to_string(MixerContract::Index()));
                                  }}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -7,9 +7,7 @@
 #include <sstream>
 
 #include "mixer/cmpMidiMixer.h"
-#include "platform/winmm/pulse/PulseCard.h"
-#include "tests/alsa/PulseServer.h"
-#include "tests/support/HeadlessUi.h"
+#include "tests/pulse/PulseFace.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -29,10 +27,9 @@ TSinkState SinkState(const std::string& sink) {
     return state;
 }
 
-class PulseCard : public testing::Test {
+class PulseCard : public TPulseFace {
 protected:
     static void SetUpTestSuite() { Pulse.Make(); }
-    static void TearDownTestSuite() { Pulse.Drop(); }
     void SetUp() override {
         if (!Pulse->Running())
             Pulse->Start({"other"});
@@ -41,27 +38,10 @@ protected:
         RunProgram({"pactl", "set-sink-mute", "kestrelwave_test", "0"});
         RunProgram({"pactl", "set-sink-volume", "other", "20%"});
     }
-    void TearDown() override {
-        Mixer.reset();
-        Installation.reset();
-        Card.reset();
-    }
-    void Activate(const std::string& sink = "") {
-        Card = std::make_unique<TPulseCard>(Application, sink, Warnings);
-        Installation = std::make_unique<TMixerDriverInstallation>(*Card);
-        Mixer = std::make_unique<TMidiMixer>(Application);
-        Mixer->BeginLoading();
-        Mixer->SetActive(false);
-        Mixer->SetMidiDeviceID(-2);
-        Mixer->OnControlChange = [this](TMidiMixer& mixer, TMixerControlType slot) {
-            Changes.push_back(slot);
-            if (slot == mcMasterVolume)
-                Volumes.push_back(mixer.GetControlValue(mcMasterVolume, 0));
-        };
-        Mixer->Loaded();
-        ASSERT_EQ(waveOutGetNumDevs(), 1u);
-        Mixer->SetActive(true);
-        ASSERT_TRUE(Mixer->Active());
+    void Activate(const std::string& sink = "") { Open(TTargetKind::Output, sink); }
+    void Changed(TMidiMixer& mixer, TMixerControlType slot) override {
+        if (slot == mcMasterVolume)
+            Volumes.push_back(mixer.GetControlValue(mcMasterVolume, 0));
     }
     // Runs the event loop for a while, for what may still come.
     void Settle() {
@@ -74,17 +54,8 @@ protected:
         return caps.szPname;
     }
 
-    static TSuiteServer Pulse;
-    headless::THeadlessApplication Application;
-    std::ostringstream Warnings;
-    std::unique_ptr<TPulseCard> Card;
-    std::unique_ptr<TMixerDriverInstallation> Installation;
-    std::unique_ptr<TMidiMixer> Mixer;
-    std::vector<TMixerControlType> Changes;
     std::vector<std::int32_t> Volumes; // the left volume read at each notification of it
 };
-
-TSuiteServer PulseCard::Pulse;
 
 TEST(PulseVolume, TheServersScaleMapsOntoTheMixersRangeBothWays) {
     EXPECT_EQ(MixerFromPulseVolume(PA_VOLUME_MUTED), 0u);
@@ -108,11 +79,14 @@ TEST_F(PulseCard, TheDefaultSinkIsASpeakersLineWithVolumeAndMuteAndNoToneControl
     EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 1), 32768, 1);
     EXPECT_EQ(Mixer->GetControlValue(mcMasterMute, 0), 0);
     EXPECT_EQ(ProductName(), "Test");
-    EXPECT_EQ(Card->SinkName(), "kestrelwave_test");
-    const std::vector<TPulseSinkName> sinks = Card->Sinks(1000);
+    EXPECT_EQ(Card->Targets().Targets().Controlled.Name, "kestrelwave_test");
+    std::vector<TMixerTarget> sinks;
+    for (const TMixerTarget& target : Card->Targets().Targets().Targets)
+        if (target.Kind == TTargetKind::Output)
+            sinks.push_back(target);
     ASSERT_EQ(sinks.size(), 2u);
-    EXPECT_EQ(sinks[0].Name, "kestrelwave_test");
-    EXPECT_EQ(sinks[1].Description, "other");
+    EXPECT_EQ(sinks[0].Choice, "pulse:kestrelwave_test");
+    EXPECT_EQ(sinks[1].Caption, "other");
 }
 
 TEST_F(PulseCard, WritesReachTheServerChannelByChannelAndAreEachNotified) {
@@ -175,7 +149,8 @@ TEST_F(PulseCard, TheDefaultSinkIsFollowedUnlessASinkWasChosen) {
     Activate();
     Changes.clear();
     RunProgram({"pactl", "set-default-sink", "other"});
-    EXPECT_TRUE(Application.RunUntil([&] { return Card->SinkName() == "other"; }));
+    EXPECT_TRUE(
+        Application.RunUntil([&] { return Card->Targets().Targets().Controlled.Name == "other"; }));
     EXPECT_TRUE(
         Application.RunUntil([&] { return Mixer->GetControlValue(mcMasterVolume, 0) < 20000; }));
     EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), 13107, 2) << "the other sink's 20 %";
@@ -191,12 +166,12 @@ TEST_F(PulseCard, TheDefaultSinkIsFollowedUnlessASinkWasChosen) {
     RunProgram({"pactl", "set-default-sink", "other"});
     RunProgram({"pactl", "set-default-sink", "kestrelwave_test"});
     Settle();
-    EXPECT_EQ(Card->SinkName(), "other");
+    EXPECT_EQ(Card->Targets().Targets().Controlled.Name, "other");
 }
 
 TEST_F(PulseCard, ASinkThatIsNotThereIsNoCardAndSaysWhich) {
-    TPulseCard card(Application, "nowhere", Warnings);
-    TMixerDriverInstallation installation(card);
+    auto card = winmm::PulseCard(Application, TTargetKind::Output, "nowhere", Warnings);
+    TMixerDriverInstallation installation(*card);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
     EXPECT_NE(Warnings.str().find("\"nowhere\" cannot be opened: No such entity"),
               std::string::npos)

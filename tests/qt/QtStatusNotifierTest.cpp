@@ -103,7 +103,9 @@ TEST(QtDBusMenu, AHostKeepsWorkingWhileTheFacesMenuRebuildsTheSoundCards) {
     winmm::TMixerDriverInstallation installation(card);
     reg::TMemoryRegistryStore store;
     TfmMain form(application, store);
-    std::vector<winmm::TSoundDeviceChoice> devices{{"sim:full", "Full"}, {"sim:nobass", "No bass"}};
+    std::vector<winmm::TMixerTarget> devices{
+        {winmm::TTargetKind::Output, "sim:full", "full", "Full"},
+        {winmm::TTargetKind::Output, "sim:nobass", "nobass", "No bass"}};
     std::vector<std::string> created;
     form.ListSoundDevices = [&] {
         return devices;
@@ -125,7 +127,7 @@ TEST(QtDBusMenu, AHostKeepsWorkingWhileTheFacesMenuRebuildsTheSoundCards) {
     ASSERT_NE(noBass, 0);
     ASSERT_NE(exit, 0);
 
-    devices.insert(devices.begin() + 1, {"sim:mono", "Mono"});
+    devices.insert(devices.begin() + 1, {winmm::TTargetKind::Output, "sim:mono", "mono", "Mono"});
     QMenu face;
     qtui::FillMenu(face, form.MainMenu); // the items the host was shown are gone
     menu.Event(noBass, "clicked", QDBusVariant(0), 0);

@@ -405,9 +405,9 @@ TEST(Readouts, ToneAndVolumeFigures) {
     EXPECT_EQ(ToneReadout("Bass", 0, 0, 65535), "Bass -14 @B");
     EXPECT_EQ(ToneReadout("Treble", 65535, 0, 65535), "Treble 15 @B");
     EXPECT_EQ(ToneReadout("Treble", 20, 0, 28), "Treble 0 @B") << "too narrow to divide";
-    EXPECT_EQ(VolumeReadout(65535, 65535, 0, 65535), "Volume 100");
-    EXPECT_EQ(VolumeReadout(0, 0, 0, 65535), "Volume 0");
-    EXPECT_EQ(VolumeReadout(5, 5, 0, 0), "Volume 0") << "an empty range";
+    EXPECT_EQ(VolumePercent(65535, 65535, 0, 65535), 100);
+    EXPECT_EQ(VolumePercent(0, 0, 0, 65535), 0);
+    EXPECT_EQ(VolumePercent(5, 5, 0, 0), 0) << "an empty range";
 }
 
 } // namespace

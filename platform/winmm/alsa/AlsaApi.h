@@ -6,6 +6,24 @@
 
 namespace winmm {
 
+// The simple mixer's calls for one direction, playback or capture, which take the same forms.
+struct TAlsaDirection {
+    decltype(&snd_mixer_selem_has_playback_volume) has_volume;
+    decltype(&snd_mixer_selem_has_playback_switch) has_switch;
+    decltype(&snd_mixer_selem_has_playback_channel) has_channel;
+    decltype(&snd_mixer_selem_is_playback_mono) is_mono;
+    decltype(&snd_mixer_selem_get_playback_volume_range) get_volume_range;
+    decltype(&snd_mixer_selem_get_playback_dB_range) get_dB_range;
+    decltype(&snd_mixer_selem_get_playback_volume) get_volume;
+    decltype(&snd_mixer_selem_set_playback_volume) set_volume;
+    decltype(&snd_mixer_selem_set_playback_volume_all) set_volume_all;
+    decltype(&snd_mixer_selem_get_playback_dB) get_dB;
+    decltype(&snd_mixer_selem_set_playback_dB) set_dB;
+    decltype(&snd_mixer_selem_set_playback_dB_all) set_dB_all;
+    decltype(&snd_mixer_selem_get_playback_switch) get_switch;
+    decltype(&snd_mixer_selem_set_playback_switch_all) set_switch_all;
+};
+
 struct TAlsaApi {
     decltype(&snd_mixer_open) mixer_open;
     decltype(&snd_mixer_close) mixer_close;
@@ -29,20 +47,8 @@ struct TAlsaApi {
     decltype(&snd_mixer_elem_get_callback_private) mixer_elem_get_callback_private;
     decltype(&snd_mixer_selem_get_name) selem_get_name;
     decltype(&snd_mixer_selem_is_active) selem_is_active;
-    decltype(&snd_mixer_selem_has_playback_volume) selem_has_playback_volume;
-    decltype(&snd_mixer_selem_has_playback_switch) selem_has_playback_switch;
-    decltype(&snd_mixer_selem_has_playback_channel) selem_has_playback_channel;
-    decltype(&snd_mixer_selem_is_playback_mono) selem_is_playback_mono;
-    decltype(&snd_mixer_selem_get_playback_volume_range) selem_get_playback_volume_range;
-    decltype(&snd_mixer_selem_get_playback_dB_range) selem_get_playback_dB_range;
-    decltype(&snd_mixer_selem_get_playback_volume) selem_get_playback_volume;
-    decltype(&snd_mixer_selem_set_playback_volume) selem_set_playback_volume;
-    decltype(&snd_mixer_selem_set_playback_volume_all) selem_set_playback_volume_all;
-    decltype(&snd_mixer_selem_get_playback_dB) selem_get_playback_dB;
-    decltype(&snd_mixer_selem_set_playback_dB) selem_set_playback_dB;
-    decltype(&snd_mixer_selem_set_playback_dB_all) selem_set_playback_dB_all;
-    decltype(&snd_mixer_selem_get_playback_switch) selem_get_playback_switch;
-    decltype(&snd_mixer_selem_set_playback_switch_all) selem_set_playback_switch_all;
+    TAlsaDirection Playback;
+    TAlsaDirection Capture;
     decltype(&snd_strerror) strerror;
 };
 

@@ -87,8 +87,21 @@ MMRESULT ResultOfAlsaError(int error) {
     }
 }
 
-TAlsaBackend::TAlsaBackend(ui::IApplication& application, std::string device, const TAlsaApi& api)
-    : FApplication(application), FDevice(std::move(device)), A(api) {}
+TAlsaBackend::TAlsaBackend(ui::IApplication& application, std::string device, TTargetKind kind,
+                           const TAlsaApi& api)
+    : FApplication(application), FDevice(std::move(device)), A(api),
+      D(kind == TTargetKind::Input ? api.Capture : api.Playback) {
+    FTargets.Controlled = {kind, (kind == TTargetKind::Input ? "alsa-input:" : "alsa:") + FDevice,
+                           FDevice, FDevice};
+}
+
+std::unique_ptr<TMixerDevice> AlsaCard(ui::IApplication& application, std::string device,
+                                       TTargetKind kind, const TAlsaApi& api,
+                                       std::ostream& warnings) {
+    return std::make_unique<TMixerDevice>(
+        &application, std::make_unique<TAlsaBackend>(application, std::move(device), kind, api),
+        warnings);
+}
 
 TAlsaBackend::~TAlsaBackend() {
     Unload();
@@ -113,14 +126,14 @@ void TAlsaBackend::ChannelsOf(snd_mixer_elem_t* element,
                               std::vector<TChannelPosition>& positions) const {
     ids.clear();
     positions.clear();
-    if (element && A.selem_is_playback_mono(element)) {
+    if (element && D.is_mono(element)) {
         ids.push_back(SND_MIXER_SCHN_MONO);
         positions.push_back(TChannelPosition::Mono);
         return;
     }
     for (int c = SND_MIXER_SCHN_FRONT_LEFT; element && c <= SND_MIXER_SCHN_LAST; ++c) {
         const auto id = static_cast<snd_mixer_selem_channel_id_t>(c);
-        if (A.selem_has_playback_channel(element, id)) {
+        if (D.has_channel(element, id)) {
             ids.push_back(id);
             positions.push_back(PositionOf(id));
         }
@@ -129,6 +142,35 @@ void TAlsaBackend::ChannelsOf(snd_mixer_elem_t* element,
         ids.push_back(SND_MIXER_SCHN_MONO);
         positions.push_back(TChannelPosition::Mono);
     }
+}
+
+TAlsaBackend::TElements TAlsaBackend::FindElements(snd_mixer_t* mixer) const {
+    // An input has its capture element alone: no tone controls, no synthesizer.
+    const bool input = &D == &A.Capture;
+    TElements found;
+    snd_mixer_elem_t* firstWithVolume = nullptr;
+    for (snd_mixer_elem_t* e = A.mixer_first_elem(mixer); e; e = A.mixer_elem_next(e)) {
+        if (!A.selem_is_active(e) || !D.has_volume(e))
+            continue;
+        const char* name = A.selem_get_name(e);
+        if (!firstWithVolume)
+            firstWithVolume = e;
+        if (!found.Master && NameIs(name, {input ? "Capture" : "Master"}))
+            found.Master = e;
+        else if (input)
+            continue;
+        else if (!found.Treble && NameIs(name, {"Tone Control - Treble", "Treble"}))
+            found.Treble = e;
+        else if (!found.Bass && NameIs(name, {"Tone Control - Bass", "Bass"}))
+            found.Bass = e;
+        else if (!found.Synth && NameIs(name, {"Synth", "MIDI"}))
+            found.Synth = e;
+    }
+    if (!found.Master)
+        found.Master = firstWithVolume;
+    if (found.Synth == found.Master)
+        found.Synth = nullptr;
+    return found;
 }
 
 int TAlsaBackend::Load() {
@@ -149,29 +191,9 @@ int TAlsaBackend::Load() {
     if ((error = A.mixer_load(mixer)) < 0)
         return fail(error);
 
-    snd_mixer_elem_t *master = nullptr, *firstWithVolume = nullptr, *treble = nullptr,
-                     *bass = nullptr, *synth = nullptr;
-    for (snd_mixer_elem_t* e = A.mixer_first_elem(mixer); e; e = A.mixer_elem_next(e)) {
-        if (!A.selem_is_active(e) || !A.selem_has_playback_volume(e))
-            continue;
-        const char* name = A.selem_get_name(e);
-        if (!firstWithVolume)
-            firstWithVolume = e;
-        if (!master && NameIs(name, {"Master"}))
-            master = e;
-        else if (!treble && NameIs(name, {"Tone Control - Treble", "Treble"}))
-            treble = e;
-        else if (!bass && NameIs(name, {"Tone Control - Bass", "Bass"}))
-            bass = e;
-        else if (!synth && NameIs(name, {"Synth", "MIDI"}))
-            synth = e;
-    }
-    if (!master)
-        master = firstWithVolume;
+    const auto [master, treble, bass, synth] = FindElements(mixer);
     if (!master)
         return fail(-ENODEV);
-    if (synth == master)
-        synth = nullptr;
 
     FMixer = mixer;
     FControls.clear();
@@ -184,7 +206,7 @@ int TAlsaBackend::Load() {
         FControls.push_back(std::move(control));
     };
     add(acMasterVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, master, false, false);
-    if (A.selem_has_playback_switch(master))
+    if (D.has_switch(master))
         add(acMasterMute, MIXERCONTROL_CONTROLTYPE_MUTE, master, true, true);
     if (treble && treble != master)
         add(acTreble, MIXERCONTROL_CONTROLTYPE_TREBLE, treble, false, true);
@@ -192,7 +214,7 @@ int TAlsaBackend::Load() {
         add(acBass, MIXERCONTROL_CONTROLTYPE_BASS, bass, false, true);
     if (synth) {
         add(acSynthVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, synth, false, false);
-        if (A.selem_has_playback_switch(synth))
+        if (D.has_switch(synth))
             add(acSynthMute, MIXERCONTROL_CONTROLTYPE_MUTE, synth, true, true);
     }
 
@@ -214,7 +236,8 @@ int TAlsaBackend::Load() {
         ChannelsOf(synth, ids, synthesizer.Channels);
     else
         synthesizer.Channels = {TChannelPosition::FrontLeft, TChannelPosition::FrontRight};
-    FSeen.clear();
+    // Named as the card names itself, the device's name where it has none.
+    FTargets.Controlled.Caption = FLayout.ProductName;
     for (const TControl& control : FControls) {
         TDeviceLine& line = control.Element == synth ? synthesizer : speakers;
         line.Controls.push_back({control.Id, control.Type, control.Uniform, 0,
@@ -222,7 +245,6 @@ int TAlsaBackend::Load() {
                                  A.selem_get_name(control.Element)});
         A.mixer_elem_set_callback(control.Element, &TAlsaBackend::ElementChanged);
         A.mixer_elem_set_callback_private(control.Element, this);
-        Remember(control);
     }
     speakers.Sources.push_back(std::move(synthesizer));
     FLayout.Destinations.push_back(std::move(speakers));
@@ -297,28 +319,10 @@ int TAlsaBackend::ReadAll(const TControl& control, std::vector<DWORD>& values) c
     return 0;
 }
 
-void TAlsaBackend::Remember(const TControl& control) {
-    // Read into the values kept, so that a write in a drag allocates nothing once it has run.
-    if (ReadAll(control, FSeen[control.Id]) < 0)
-        FSeen.erase(control.Id);
-}
-
 void TAlsaBackend::NotifyElement(snd_mixer_elem_t* element) {
-    // The sound server reports an element once or twice per change, and for all of its
-    // controls: only a control whose values really changed is reported.
-    for (const TControl& control : FControls) {
-        if (control.Element != element)
-            continue;
-        std::vector<DWORD> values;
-        const bool read = ReadAll(control, values) == 0;
-        const auto seen = FSeen.find(control.Id);
-        if (read && seen != FSeen.end() && seen->second == values)
-            continue;
-        if (read)
-            FSeen[control.Id] = values;
-        if (Events)
+    for (const TControl& control : FControls)
+        if (control.Element == element && Events)
             Events->Changed(control.Id);
-    }
 }
 
 const TAlsaBackend::TControl* TAlsaBackend::FindControl(DWORD id) const {
@@ -334,24 +338,23 @@ int TAlsaBackend::ReadValue(const TControl& control, snd_mixer_selem_channel_id_
     int error = 0;
     if (control.Switch) {
         int on = 1;
-        if ((error = A.selem_get_playback_switch(e, c, &on)) < 0)
+        if ((error = D.get_switch(e, c, &on)) < 0)
             return error;
         value = on ? 0 : 1;
         return 0;
     }
     // An element without a dB range is read on its raw range instead.
     long minDb = 0, maxDb = 0;
-    if (A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
+    if (D.get_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
         long db = minDb;
-        if ((error = A.selem_get_playback_dB(e, c, &db)) < 0)
+        if ((error = D.get_dB(e, c, &db)) < 0)
             return error;
         value = static_cast<DWORD>(
             std::lround(Full * PerceivedFromDecibels(db / 100.0, minDb / 100.0, maxDb / 100.0)));
         return 0;
     }
     long min = 0, max = 0, raw = 0;
-    if ((error = A.selem_get_playback_volume_range(e, &min, &max)) < 0 ||
-        (error = A.selem_get_playback_volume(e, c, &raw)) < 0)
+    if ((error = D.get_volume_range(e, &min, &max)) < 0 || (error = D.get_volume(e, c, &raw)) < 0)
         return error;
     value = max <= min
                 ? 0
@@ -364,17 +367,17 @@ int TAlsaBackend::WriteValue(const TControl& control, const snd_mixer_selem_chan
     // No channel: every channel at once, so the device changes once.
     snd_mixer_elem_t* e = control.Element;
     if (control.Switch) // a switch is one value for the element
-        return A.selem_set_playback_switch_all(e, value ? 0 : 1);
+        return D.set_switch_all(e, value ? 0 : 1);
     long min = 0, max = 0, minDb = 0, maxDb = 0;
-    if (const int error = A.selem_get_playback_volume_range(e, &min, &max); error < 0)
+    if (const int error = D.get_volume_range(e, &min, &max); error < 0)
         return error;
-    if (value > 0 && A.selem_get_playback_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
+    if (value > 0 && D.get_dB_range(e, &minDb, &maxDb) == 0 && minDb < maxDb) {
         const long db = std::lround(
             100 * DecibelsFromPerceived(value / double(Full), minDb / 100.0, maxDb / 100.0));
-        return c ? A.selem_set_playback_dB(e, *c, db, 1) : A.selem_set_playback_dB_all(e, db, 1);
+        return c ? D.set_dB(e, *c, db, 1) : D.set_dB_all(e, db, 1);
     }
     const long raw = min + std::lround(double(value) * (max - min) / Full);
-    return c ? A.selem_set_playback_volume(e, *c, raw) : A.selem_set_playback_volume_all(e, raw);
+    return c ? D.set_volume(e, *c, raw) : D.set_volume_all(e, raw);
 }
 
 MMRESULT TAlsaBackend::Read(DWORD controlId, std::vector<DWORD>& values) {
@@ -397,12 +400,7 @@ MMRESULT TAlsaBackend::Write(DWORD controlId, const std::vector<DWORD>& values) 
         for (std::size_t c = 0; c < values.size() && c < control->Channels.size() && result >= 0;
              ++c)
             result = WriteValue(*control, &control->Channels[c], values[c]);
-    if (result < 0)
-        return ResultOfAlsaError(result);
-    // The device echoes neither this client's own writes nor writes that change nothing: what
-    // was written is what was last seen, so an echo changes nothing.
-    Remember(*control);
-    return MMSYSERR_NOERROR;
+    return ResultOfAlsaError(result);
 }
 
 } // namespace winmm

@@ -1,10 +1,10 @@
 // The real sound card: libasound's simple mixer on an ALSA control device, presented as one
 // mixer device with a speakers line (the master element, its switch as mute, the tone elements)
-// and a MIDI synthesizer source (the synth element, or a line without controls).
+// and a MIDI synthesizer source (the synth element, or a line without controls); or, for the
+// card's input, its capture element in the speakers' place.
 #pragma once
 
 #include <iostream>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,7 +33,9 @@ MMRESULT ResultOfAlsaError(int error);
 // application's event loop watches the device's descriptors.
 class TAlsaBackend : public IMixerBackend {
 public:
-    TAlsaBackend(ui::IApplication& application, std::string device, const TAlsaApi& api);
+    // `kind` is Output for the playback elements, Input for the capture element.
+    TAlsaBackend(ui::IApplication& application, std::string device, TTargetKind kind,
+                 const TAlsaApi& api);
     ~TAlsaBackend() override;
     TAlsaBackend(const TAlsaBackend&) = delete;
     TAlsaBackend& operator=(const TAlsaBackend&) = delete;
@@ -61,11 +63,15 @@ private:
     void Watch();
     void OnReadable();
     void Lose();
-    // An event of the device: the element's controls whose values differ from those last seen.
+    // An event of the device: the element's controls.
     void NotifyElement(snd_mixer_elem_t* element);
     // The control's values on each of its channels; a library error code when a read fails.
     int ReadAll(const TControl& control, std::vector<DWORD>& values) const;
-    void Remember(const TControl& control);
+    // The element of the speakers' line, and those of the tone controls and the synthesizer.
+    struct TElements {
+        snd_mixer_elem_t *Master = nullptr, *Treble = nullptr, *Bass = nullptr, *Synth = nullptr;
+    };
+    TElements FindElements(snd_mixer_t* mixer) const;
     static int ElementChanged(snd_mixer_elem_t* element, unsigned int mask);
 
     const TControl* FindControl(DWORD id) const;
@@ -80,25 +86,21 @@ private:
     ui::IApplication& FApplication;
     std::string FDevice;
     const TAlsaApi& A;
-    int FLoadError = 0; // the library's error of the last attempt to open the device
+    const TAlsaDirection& D; // playback or capture
+    int FLoadError = 0;      // the library's error of the last attempt to open the device
     snd_mixer_t* FMixer = nullptr;
     std::vector<TControl> FControls;
     TDeviceLayout FLayout;
     std::vector<std::unique_ptr<ui::IFdWatch>> FWatches;
     // Set by the element callback during event handling; the device closes once it returns.
     bool FElementRemoved = false;
-    std::map<DWORD, std::vector<DWORD>> FSeen; // the values last read or written
 };
 
 // The ALSA driver: the mixer device over an ALSA control device such as "default" or "hw:0".
-class TAlsaCard : public TMixerDevice {
-public:
-    TAlsaCard(ui::IApplication& application, std::string device,
-              const TAlsaApi& api = SystemAlsaApi(), std::ostream& warnings = std::cerr)
-        : TMixerDevice(&application,
-                       std::make_unique<TAlsaBackend>(application, std::move(device), api),
-                       warnings) {}
-};
+std::unique_ptr<TMixerDevice> AlsaCard(ui::IApplication& application, std::string device,
+                                       TTargetKind kind = TTargetKind::Output,
+                                       const TAlsaApi& api = SystemAlsaApi(),
+                                       std::ostream& warnings = std::cerr);
 
 // The volume of an element with a dB range, as the 0 to 1 that a person hears: the cube root of
 // the amplitude above the range's floor, so the middle of the pad sounds like the middle.

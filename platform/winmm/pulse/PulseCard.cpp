@@ -1,20 +1,25 @@
-// The sound server backend: a context on the application's loop, the sink kept as the server
-// last reported it (reads answer from it at once), change events turned into the controls whose
-// values changed, a switch of the default sink or of the sink's channels reported as a new
-// layout, and a lost server or sink reported once.
+// The sound server backend: a context on the application's loop, the controlled sink, source
+// or stream kept as the server last reported it (reads answer from it at once), change events
+// turned into the controls that may have changed, a switch of the default or of the object's
+// channels reported as a new layout, a lost server or object reported once, a stream that ends
+// reported as ended; and the server's sinks, sources and streams listed from the same events.
 #include "platform/winmm/pulse/PulseCard.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <pulse/error.h>
+#include <pulse/proplist.h>
 #include <pulse/volume.h>
+#include <type_traits>
 
 namespace winmm {
 namespace {
 
 constexpr DWORD Full = 65535;
+constexpr int LowestLimit = 10, HighestLimit = 150;
 
 TPulseBackend& Backend(void* userdata) {
     return *static_cast<TPulseBackend*>(userdata);
@@ -28,16 +33,131 @@ bool Sent(pa_operation* operation) {
     return true;
 }
 
+std::string Text(const char* text) {
+    return text ? text : "";
+}
+
+TPulseObject ObjectOf(const pa_sink_info& info) {
+    return {info.index,       Text(info.name), Text(info.description),
+            info.channel_map, info.volume,     info.mute != 0};
+}
+
+TPulseObject ObjectOf(const pa_source_info& info) {
+    TPulseObject object{info.index,       Text(info.name), Text(info.description),
+                        info.channel_map, info.volume,     info.mute != 0};
+    object.Monitor = info.monitor_of_sink != PA_INVALID_INDEX;
+    return object;
+}
+
+TPulseObject ObjectOf(const pa_sink_input_info& info) {
+    // A stream is known by the application that plays it.
+    std::string application = Text(pa_proplist_gets(info.proplist, PA_PROP_APPLICATION_NAME));
+    TPulseObject object{info.index,
+                        std::to_string(info.index),
+                        application.empty() ? Text(info.name) : application,
+                        info.channel_map,
+                        info.volume,
+                        info.mute != 0};
+    object.Sink = info.sink;
+    return object;
+}
+
+// The prefix of a target's choice by its kind.
+std::string ChoiceOf(TTargetKind kind, const std::string& name) {
+    switch (kind) {
+    case TTargetKind::Output:
+        return "pulse:" + name;
+    case TTargetKind::Input:
+        return "pulse-input:" + name;
+    case TTargetKind::Stream:
+        return "pulse-stream:" + name;
+    }
+    return name;
+}
+
 } // namespace
 
-DWORD MixerFromPulseVolume(pa_volume_t volume) {
-    const double share = std::min<double>(volume, PA_VOLUME_NORM) / PA_VOLUME_NORM;
+// The server's calls for one kind of object: its events' facility, loading it by name (none for
+// streams) or index, asking for it again, and setting its volume and mute.
+struct TPulseBackend::TCalls {
+    unsigned Facility;
+    pa_operation* (*ByName)(pa_context*, const char*, void*);
+    pa_operation* (*ByIndex)(pa_context*, std::uint32_t, void*);
+    pa_operation* (*Again)(pa_context*, std::uint32_t, void*);
+    pa_operation* (*SetVolume)(pa_context*, std::uint32_t, const pa_cvolume*, void*);
+    pa_operation* (*SetMute)(pa_context*, std::uint32_t, bool, void*);
+
+    static const TCalls& For(TTargetKind kind);
+};
+
+const TPulseBackend::TCalls& TPulseBackend::TCalls::For(TTargetKind kind) {
+    static const TCalls sinks{
+        PA_SUBSCRIPTION_EVENT_SINK,
+        [](pa_context* c, const char* name, void* b) {
+            return pa_context_get_sink_info_by_name(c, name, &OnLoaded<pa_sink_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_sink_info_by_index(c, index, &OnLoaded<pa_sink_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_sink_info_by_index(c, index, &OnRefreshed<pa_sink_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, const pa_cvolume* volume, void* b) {
+            return pa_context_set_sink_volume_by_index(c, index, volume, &OnWritten, b);
+        },
+        [](pa_context* c, std::uint32_t index, bool mute, void* b) {
+            return pa_context_set_sink_mute_by_index(c, index, mute, &OnWritten, b);
+        }};
+    static const TCalls sources{
+        PA_SUBSCRIPTION_EVENT_SOURCE,
+        [](pa_context* c, const char* name, void* b) {
+            return pa_context_get_source_info_by_name(c, name, &OnLoaded<pa_source_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_source_info_by_index(c, index, &OnLoaded<pa_source_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_source_info_by_index(c, index, &OnRefreshed<pa_source_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, const pa_cvolume* volume, void* b) {
+            return pa_context_set_source_volume_by_index(c, index, volume, &OnWritten, b);
+        },
+        [](pa_context* c, std::uint32_t index, bool mute, void* b) {
+            return pa_context_set_source_mute_by_index(c, index, mute, &OnWritten, b);
+        }};
+    static const TCalls streams{
+        PA_SUBSCRIPTION_EVENT_SINK_INPUT,
+        nullptr,
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_sink_input_info(c, index, &OnLoaded<pa_sink_input_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, void* b) {
+            return pa_context_get_sink_input_info(c, index, &OnRefreshed<pa_sink_input_info>, b);
+        },
+        [](pa_context* c, std::uint32_t index, const pa_cvolume* volume, void* b) {
+            return pa_context_set_sink_input_volume(c, index, volume, &OnWritten, b);
+        },
+        [](pa_context* c, std::uint32_t index, bool mute, void* b) {
+            return pa_context_set_sink_input_mute(c, index, mute, &OnWritten, b);
+        }};
+    switch (kind) {
+    case TTargetKind::Input:
+        return sources;
+    case TTargetKind::Stream:
+        return streams;
+    case TTargetKind::Output:
+        break;
+    }
+    return sinks;
+}
+
+DWORD MixerFromPulseVolume(pa_volume_t volume, pa_volume_t top) {
+    const double share = std::min<double>(volume, top) / top;
     return static_cast<DWORD>(std::lround(share * Full));
 }
 
-pa_volume_t PulseVolumeFromMixer(DWORD value) {
-    return static_cast<pa_volume_t>(
-        std::lround(double(std::min(value, Full)) * PA_VOLUME_NORM / Full));
+pa_volume_t PulseVolumeFromMixer(DWORD value, pa_volume_t top) {
+    return static_cast<pa_volume_t>(std::lround(double(std::min(value, Full)) * top / Full));
 }
 
 TChannelPosition PositionOfPulseChannel(pa_channel_position_t position) {
@@ -81,19 +201,28 @@ TChannelPosition PositionOfPulseChannel(pa_channel_position_t position) {
     }
 }
 
-std::vector<std::string> SinkCaptions(const std::vector<TPulseSinkName>& sinks) {
+std::vector<std::string> Captions(const std::vector<TPulseObject>& objects) {
     std::map<std::string, int> uses;
-    for (const TPulseSinkName& sink : sinks)
-        ++uses[sink.Description];
+    for (const TPulseObject& object : objects)
+        ++uses[object.Description];
     std::vector<std::string> captions;
-    for (const TPulseSinkName& sink : sinks)
-        captions.push_back(uses[sink.Description] > 1 ? sink.Description + " (" + sink.Name + ")"
-                                                      : sink.Description);
+    for (const TPulseObject& object : objects)
+        captions.push_back(uses[object.Description] > 1
+                               ? object.Description + " (" + object.Name + ")"
+                               : object.Description);
     return captions;
 }
 
-TPulseBackend::TPulseBackend(ui::IApplication& application, std::string sink)
-    : FChosen(std::move(sink)), FLoop(application) {}
+std::unique_ptr<TMixerDevice> PulseCard(ui::IApplication& application, TTargetKind kind,
+                                        std::string name, std::ostream& warnings) {
+    return std::make_unique<TMixerDevice>(
+        &application, std::make_unique<TPulseBackend>(application, kind, std::move(name)),
+        warnings);
+}
+
+TPulseBackend::TPulseBackend(ui::IApplication& application, TTargetKind kind, std::string name)
+    : FKind(kind), FCalls(TCalls::For(kind)), FChosen(std::move(name)), FLoop(application),
+      FTop(PA_VOLUME_NORM) {}
 
 TPulseBackend::~TPulseBackend() {
     Release();
@@ -110,6 +239,14 @@ void TPulseBackend::Drop() {
     FContext = nullptr;
 }
 
+void TPulseBackend::Forget() {
+    FSinks.clear();
+    FSources.clear();
+    FStreams.clear();
+    FDefaultSink.clear();
+    FDefaultSource.clear();
+}
+
 void TPulseBackend::Release() {
     Drop();
     for (pa_context* context : FDropped)
@@ -122,6 +259,7 @@ void TPulseBackend::Start() {
     FState = stConnecting;
     FWrites = 0;
     FQuerying = FDirty = false;
+    Forget();
     FContext = pa_context_new(FLoop.Api(), "Kestrelwave");
     if (!FContext) {
         Failed(PA_ERR_INTERNAL);
@@ -165,14 +303,16 @@ void TPulseBackend::Close() {
     Release();
     FState = stIdle;
     FAnnounce = false;
-    FSink = {};
+    FObject = {};
     FWaiting = {};
 }
 
 std::string TPulseBackend::Unavailable() const {
+    static const char* const what[] = {"sink", "source", "stream"};
     if (FChosen.empty())
         return std::string("the sound server cannot be reached: ") + pa_strerror(FError);
-    return "the sound server's sink \"" + FChosen + "\" cannot be opened: " + pa_strerror(FError);
+    return std::string("the sound server's ") + what[static_cast<int>(FKind)] + " \"" + FChosen +
+           "\" cannot be opened: " + pa_strerror(FError);
 }
 
 void TPulseBackend::OnState(pa_context* context, void* userdata) {
@@ -182,11 +322,16 @@ void TPulseBackend::OnState(pa_context* context, void* userdata) {
     switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY:
         pa_context_set_subscribe_callback(context, &OnEvent, &backend);
-        Sent(pa_context_subscribe(context,
-                                  static_cast<pa_subscription_mask_t>(PA_SUBSCRIPTION_MASK_SINK |
-                                                                      PA_SUBSCRIPTION_MASK_SERVER),
-                                  nullptr, nullptr));
-        backend.LoadSink();
+        Sent(
+            pa_context_subscribe(context,
+                                 static_cast<pa_subscription_mask_t>(
+                                     PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                     PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER),
+                                 nullptr, nullptr));
+        // The lists first, so that the object's answer comes after theirs and the open is
+        // whole when it is ready.
+        backend.LoadLists();
+        backend.LoadTarget();
         break;
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -197,37 +342,66 @@ void TPulseBackend::OnState(pa_context* context, void* userdata) {
     }
 }
 
-void TPulseBackend::LoadSink() {
-    if (!FChosen.empty()) {
-        if (!Sent(pa_context_get_sink_info_by_name(FContext, FChosen.c_str(), &OnSinkLoaded, this)))
-            Failed(pa_context_errno(FContext));
+void TPulseBackend::LoadTarget() {
+    // The default is named by the server's information, which the lists ask for.
+    if (FChosen.empty())
         return;
+    bool sent = false;
+    if (FKind == TTargetKind::Stream) {
+        char* end = nullptr;
+        const unsigned long index = std::strtoul(FChosen.c_str(), &end, 10);
+        if (*end || index >= PA_INVALID_INDEX) {
+            Failed(PA_ERR_NOENTITY);
+            return;
+        }
+        sent = Sent(FCalls.ByIndex(FContext, static_cast<std::uint32_t>(index), this));
+    } else {
+        sent = Sent(FCalls.ByName(FContext, FChosen.c_str(), this));
     }
-    if (!Sent(pa_context_get_server_info(FContext, &OnServerInfo, this)))
+    if (!sent)
+        Failed(pa_context_errno(FContext));
+}
+
+void TPulseBackend::LoadByName(const std::string& name) {
+    if (!Sent(FCalls.ByName(FContext, name.c_str(), this)))
+        Failed(pa_context_errno(FContext));
+}
+
+void TPulseBackend::LoadLists() {
+    if (!Sent(pa_context_get_server_info(FContext, &OnServerInfo, this)) ||
+        !Sent(pa_context_get_sink_info_list(FContext, &OnListed<pa_sink_info>, this)) ||
+        !Sent(pa_context_get_source_info_list(FContext, &OnListed<pa_source_info>, this)) ||
+        !Sent(pa_context_get_sink_input_info_list(FContext, &OnListed<pa_sink_input_info>, this)))
         Failed(pa_context_errno(FContext));
 }
 
 void TPulseBackend::OnServerInfo(pa_context* context, const pa_server_info* info, void* userdata) {
     TPulseBackend& backend = Backend(userdata);
-    if (!backend.Current(context))
-        return;
-    const char* name = info && info->default_sink_name ? info->default_sink_name : "";
-    if (!*name) {
-        // While the followed sink is replaced the server may name none for a moment.
-        if (backend.FState != stReady)
-            backend.Failed(PA_ERR_NOENTITY);
-        return;
-    }
-    // A change of the default to the sink in use changes nothing.
-    if (backend.FState == stReady && backend.FSink.Index != PA_INVALID_INDEX &&
-        backend.FSink.Name == name)
-        return;
-    if (!Sent(pa_context_get_sink_info_by_name(context, name, &OnSinkLoaded, &backend)))
-        backend.Failed(pa_context_errno(context));
+    if (backend.Current(context))
+        backend.ServerInfo(info);
 }
 
-void TPulseBackend::OnSinkLoaded(pa_context* context, const pa_sink_info* info, int eol,
-                                 void* userdata) {
+void TPulseBackend::ServerInfo(const pa_server_info* info) {
+    FDefaultSink = info ? Text(info->default_sink_name) : "";
+    FDefaultSource = info ? Text(info->default_source_name) : "";
+    MakeTargets();
+    if (!FChosen.empty())
+        return;
+    const std::string& name = FKind == TTargetKind::Output ? FDefaultSink : FDefaultSource;
+    if (name.empty()) {
+        // While the followed object is replaced the server may name none for a moment.
+        if (FState != stReady)
+            Failed(PA_ERR_NOENTITY);
+        return;
+    }
+    // A change of the default to the object in use changes nothing.
+    if (FState == stReady && FObject.Index != PA_INVALID_INDEX && FObject.Name == name)
+        return;
+    LoadByName(name);
+}
+
+template <class TInfo>
+void TPulseBackend::OnLoaded(pa_context* context, const TInfo* info, int eol, void* userdata) {
     TPulseBackend& backend = Backend(userdata);
     if (!backend.Current(context))
         return;
@@ -239,13 +413,13 @@ void TPulseBackend::OnSinkLoaded(pa_context* context, const pa_sink_info* info, 
         return;
     }
     if (info)
-        backend.Take(*info);
+        backend.Take(ObjectOf(*info));
 }
 
 void TPulseBackend::MakeLayout() {
     TDeviceLine speakers{MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, "Master", {}, {}, {}};
-    for (unsigned c = 0; c < FSink.Map.channels; ++c)
-        speakers.Channels.push_back(PositionOfPulseChannel(FSink.Map.map[c]));
+    for (unsigned c = 0; c < FObject.Map.channels; ++c)
+        speakers.Channels.push_back(PositionOfPulseChannel(FObject.Map.map[c]));
     if (speakers.Channels.empty())
         speakers.Channels.push_back(TChannelPosition::Mono);
     speakers.Controls = {{pcVolume, MIXERCONTROL_CONTROLTYPE_VOLUME, false, 0, Full, "Volume"},
@@ -256,41 +430,63 @@ void TPulseBackend::MakeLayout() {
                                 {},
                                 {}});
     FLayout = {};
-    FLayout.ProductName = FSink.Description;
+    FLayout.ProductName = FObject.Description;
     FLayout.Destinations.push_back(std::move(speakers));
 }
 
-void TPulseBackend::Take(const pa_sink_info& info) {
+void TPulseBackend::Take(const TPulseObject& object) {
     const bool switched = FState == stReady;
-    FSink.Index = info.index;
-    FSink.Name = info.name ? info.name : "";
-    FSink.Description = info.description && *info.description ? info.description : FSink.Name;
-    FSink.Map = info.channel_map;
-    FSink.Volume = info.volume;
-    FSink.Mute = info.mute != 0;
+    FObject = object;
+    if (FObject.Description.empty())
+        FObject.Description = FObject.Name;
     FState = stReady;
+    TakeLimit();
     MakeLayout();
     SendWaiting();
-    // Another sink, or the end of an open that was answered Pending: it is read again whole.
+    MakeTargets();
+    // Another object, or the end of an open that was answered Pending: it is read again whole.
     const bool reshaped = switched || FAnnounce;
     FAnnounce = false;
     if (reshaped && Events)
         Events->Reshaped();
 }
 
+void TPulseBackend::TakeLimit() {
+    FTop = PA_VOLUME_NORM;
+    if (FKind != TTargetKind::Output || !FLimits || FObject.Name.empty())
+        return;
+    const int limit = std::clamp(FLimits(FObject.Name), LowestLimit, HighestLimit);
+    FTop = static_cast<pa_volume_t>(std::lround(double(PA_VOLUME_NORM) * limit / 100));
+}
+
+void TPulseBackend::SetVolumeLimits(TVolumeLimits limits) {
+    FLimits = std::move(limits);
+    const pa_volume_t before = FTop;
+    TakeLimit();
+    // The same volume is another place on the face now.
+    if (FTop != before && FState == stReady && Events)
+        Events->Changed(pcVolume);
+}
+
+void TPulseBackend::SendVolume() {
+    if (Sent(FCalls.SetVolume(FContext, FObject.Index, &FObject.Volume, this)))
+        ++FWrites;
+}
+
+void TPulseBackend::SendMute() {
+    if (Sent(FCalls.SetMute(FContext, FObject.Index, FObject.Mute, this)))
+        ++FWrites;
+}
+
 void TPulseBackend::SendWaiting() {
-    // The level chosen while no sink was there goes to the new one, with its own balance.
+    // The level chosen while no object was there goes to the new one, with its own balance.
     if (FWaiting.Volume) {
-        pa_cvolume_scale(&FSink.Volume, FWaiting.Loudest);
-        if (Sent(pa_context_set_sink_volume_by_index(FContext, FSink.Index, &FSink.Volume,
-                                                     &OnWritten, this)))
-            ++FWrites;
+        pa_cvolume_scale(&FObject.Volume, FWaiting.Loudest);
+        SendVolume();
     }
     if (FWaiting.Mute) {
-        FSink.Mute = FWaiting.Muted;
-        if (Sent(pa_context_set_sink_mute_by_index(FContext, FSink.Index, FSink.Mute, &OnWritten,
-                                                   this)))
-            ++FWrites;
+        FObject.Mute = FWaiting.Muted;
+        SendMute();
     }
     FWaiting = {};
 }
@@ -298,25 +494,188 @@ void TPulseBackend::SendWaiting() {
 void TPulseBackend::OnEvent(pa_context* context, pa_subscription_event_type_t type,
                             std::uint32_t index, void* userdata) {
     TPulseBackend& backend = Backend(userdata);
-    const unsigned facility = type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK;
-    const unsigned kind = type & PA_SUBSCRIPTION_EVENT_TYPE_MASK;
-    if (!backend.Current(context) || backend.FState != stReady)
-        return;
-    if (facility == PA_SUBSCRIPTION_EVENT_SERVER && backend.FChosen.empty()) {
-        if (!Sent(pa_context_get_server_info(context, &OnServerInfo, &backend)))
-            backend.Failed(pa_context_errno(context));
-        return;
-    }
-    if (facility != PA_SUBSCRIPTION_EVENT_SINK || index != backend.FSink.Index)
+    if (backend.Current(context))
+        backend.OnEvent(type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK,
+                        type & PA_SUBSCRIPTION_EVENT_TYPE_MASK, index);
+}
+
+void TPulseBackend::OnEvent(unsigned facility, unsigned kind, std::uint32_t index) {
+    ListEvent(facility, kind, index);
+    if (!FContext || FState != stReady || facility != FCalls.Facility || index != FObject.Index)
         return;
     if (kind == PA_SUBSCRIPTION_EVENT_CHANGE) {
-        backend.Refresh();
+        Refresh();
     } else if (kind == PA_SUBSCRIPTION_EVENT_REMOVE) {
-        backend.FSink.Index = PA_INVALID_INDEX;
-        // The server names a new default, which a server event brings; a chosen sink is lost.
-        if (!backend.FChosen.empty())
-            backend.Failed(PA_ERR_NOENTITY);
+        FObject.Index = PA_INVALID_INDEX;
+        if (FKind == TTargetKind::Stream) {
+            // A stream that ends is over for good: the face goes back to what it had.
+            FTargets.Ended = true;
+            if (Events)
+                Events->TargetsChanged();
+        } else if (!FChosen.empty()) {
+            // The server names a new default, which a server event brings; a chosen object
+            // is lost.
+            Failed(PA_ERR_NOENTITY);
+        }
     }
+}
+
+void TPulseBackend::ListEvent(unsigned facility, unsigned kind, std::uint32_t index) {
+    const bool removed = kind == PA_SUBSCRIPTION_EVENT_REMOVE;
+    bool sent = true;
+    switch (facility) {
+    case PA_SUBSCRIPTION_EVENT_SERVER:
+        sent = Sent(pa_context_get_server_info(FContext, &OnServerInfo, this));
+        break;
+    case PA_SUBSCRIPTION_EVENT_SINK:
+        // A sink reports every change of its volume: only a new one is asked about.
+        if (removed && FSinks.erase(index))
+            MakeTargets();
+        else if (kind == PA_SUBSCRIPTION_EVENT_NEW)
+            sent = Sent(
+                pa_context_get_sink_info_by_index(FContext, index, &OnListed<pa_sink_info>, this));
+        break;
+    case PA_SUBSCRIPTION_EVENT_SOURCE:
+        // Monitors are never listed, and their changes not asked about.
+        if (removed && FSources.erase(index))
+            MakeTargets();
+        else if (kind == PA_SUBSCRIPTION_EVENT_NEW || FSources.count(index))
+            sent = Sent(pa_context_get_source_info_by_index(FContext, index,
+                                                            &OnListed<pa_source_info>, this));
+        break;
+    case PA_SUBSCRIPTION_EVENT_SINK_INPUT:
+        if (removed && FStreams.erase(index))
+            MakeTargets();
+        else if (!removed)
+            sent = Sent(pa_context_get_sink_input_info(FContext, index,
+                                                       &OnListed<pa_sink_input_info>, this));
+        break;
+    default:
+        break;
+    }
+    if (!sent)
+        Failed(pa_context_errno(FContext));
+}
+
+template <class TInfo>
+void TPulseBackend::OnListed(pa_context* context, const TInfo* info, int eol, void* userdata) {
+    TPulseBackend& backend = Backend(userdata);
+    if (!backend.Current(context))
+        return;
+    auto& list = [&]() -> std::map<std::uint32_t, TPulseObject>& {
+        if constexpr (std::is_same_v<TInfo, pa_sink_info>)
+            return backend.FSinks;
+        else if constexpr (std::is_same_v<TInfo, pa_source_info>)
+            return backend.FSources;
+        else
+            return backend.FStreams;
+    }();
+    if (eol)
+        backend.MakeTargets();
+    else if (info)
+        backend.Listed(list, ObjectOf(*info));
+}
+
+void TPulseBackend::Listed(std::map<std::uint32_t, TPulseObject>& list,
+                           const TPulseObject& object) {
+    if (object.Monitor)
+        return;
+    TPulseObject& listed = list[object.Index] = object;
+    if (listed.Description.empty())
+        listed.Description = listed.Name;
+}
+
+void TPulseBackend::MakeTargets() {
+    TTargetState state;
+    state.Streams = true;
+    state.Ended = FTargets.Ended;
+    state.Controlled = FTargets.Controlled;
+    if (FObject.Index != PA_INVALID_INDEX)
+        state.Controlled = {FKind, ChoiceOf(FKind, FObject.Name), FObject.Name,
+                            FObject.Description};
+    const auto add = [&](TTargetKind kind, const std::map<std::uint32_t, TPulseObject>& list) {
+        std::vector<TPulseObject> objects;
+        for (const auto& [index, object] : list)
+            objects.push_back(object);
+        const std::vector<std::string> captions = Captions(objects);
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            state.Targets.push_back({kind, ChoiceOf(kind, objects[i].Name), objects[i].Name,
+                                     captions[i], "", objects[i].Mute});
+    };
+    add(TTargetKind::Output, FSinks);
+    add(TTargetKind::Input, FSources);
+    // Streams are told apart by their order among the streams of one application.
+    std::map<std::string, int> seen;
+    for (const auto& [index, stream] : FStreams) {
+        const int n = ++seen[stream.Description];
+        const auto sink = FSinks.find(stream.Sink);
+        state.Targets.push_back(
+            {TTargetKind::Stream, ChoiceOf(TTargetKind::Stream, stream.Name), stream.Name,
+             n > 1 ? stream.Description + " (" + std::to_string(n) + ")" : stream.Description,
+             sink == FSinks.end() ? "" : ChoiceOf(TTargetKind::Output, sink->second.Name),
+             stream.Mute});
+    }
+    for (const auto& [index, sink] : FSinks)
+        if (sink.Name == FDefaultSink)
+            state.DefaultOutput = ChoiceOf(TTargetKind::Output, sink.Name);
+    for (const auto& [index, source] : FSources)
+        if (source.Name == FDefaultSource) {
+            state.DefaultInput = ChoiceOf(TTargetKind::Input, source.Name);
+            state.InputMuted = source.Mute;
+        }
+    if (state == FTargets)
+        return;
+    FTargets = std::move(state);
+    if (Events)
+        Events->TargetsChanged();
+}
+
+const TPulseObject* TPulseBackend::StreamOf(const std::string& choice) const {
+    for (const auto& [index, stream] : FStreams)
+        if (ChoiceOf(TTargetKind::Stream, stream.Name) == choice)
+            return &stream;
+    return nullptr;
+}
+
+std::string TPulseBackend::SinkNameOf(const std::string& choice) const {
+    for (const auto& [index, sink] : FSinks)
+        if (ChoiceOf(TTargetKind::Output, sink.Name) == choice)
+            return sink.Name;
+    return {};
+}
+
+void TPulseBackend::SetStreamMute(const std::string& stream, bool mute) {
+    if (const TPulseObject* found = FContext ? StreamOf(stream) : nullptr)
+        Sent(pa_context_set_sink_input_mute(FContext, found->Index, mute, nullptr, nullptr));
+}
+
+void TPulseBackend::MoveStream(const std::string& stream, const std::string& output) {
+    const TPulseObject* found = FContext ? StreamOf(stream) : nullptr;
+    if (const std::string sink = SinkNameOf(output); found && !sink.empty())
+        Sent(pa_context_move_sink_input_by_name(FContext, found->Index, sink.c_str(), nullptr,
+                                                nullptr));
+}
+
+void TPulseBackend::SetDefaultOutput(const std::string& output) {
+    const std::string sink = FContext ? SinkNameOf(output) : "";
+    if (sink.empty())
+        return;
+    Sent(pa_context_set_default_sink(FContext, sink.c_str(), nullptr, nullptr));
+    for (const auto& [index, stream] : FStreams)
+        Sent(pa_context_move_sink_input_by_name(FContext, index, sink.c_str(), nullptr, nullptr));
+}
+
+void TPulseBackend::SetInputMute(bool mute) {
+    if (FContext && !FTargets.DefaultInput.empty())
+        Sent(pa_context_set_source_mute_by_name(FContext, FDefaultSource.c_str(), mute, nullptr,
+                                                nullptr));
+}
+
+int TPulseBackend::LevelPercent() const {
+    if (FState != stReady || FObject.Index == PA_INVALID_INDEX)
+        return -1;
+    return static_cast<int>(
+        std::lround(pa_cvolume_max(&FObject.Volume) * 100.0 / double(PA_VOLUME_NORM)));
 }
 
 void TPulseBackend::Refresh() {
@@ -327,20 +686,19 @@ void TPulseBackend::Refresh() {
         return;
     }
     FDirty = false;
-    FQuerying =
-        Sent(pa_context_get_sink_info_by_index(FContext, FSink.Index, &OnSinkRefreshed, this));
+    FQuerying = Sent(FCalls.Again(FContext, FObject.Index, this));
 }
 
-void TPulseBackend::OnSinkRefreshed(pa_context* context, const pa_sink_info* info, int,
-                                    void* userdata) {
+template <class TInfo>
+void TPulseBackend::OnRefreshed(pa_context* context, const TInfo* info, int, void* userdata) {
     TPulseBackend& backend = Backend(userdata);
     if (!backend.Current(context))
         return;
     if (info) {
         if (backend.FWrites > 0)
             backend.FDirty = true;
-        else if (info->index == backend.FSink.Index)
-            backend.Apply(*info);
+        else if (info->index == backend.FObject.Index)
+            backend.Apply(ObjectOf(*info));
         return;
     }
     backend.FQuerying = false;
@@ -348,30 +706,23 @@ void TPulseBackend::OnSinkRefreshed(pa_context* context, const pa_sink_info* inf
         backend.Refresh();
 }
 
-void TPulseBackend::Apply(const pa_sink_info& info) {
+void TPulseBackend::Apply(const TPulseObject& object) {
     // Other channels: the device is read again whole.
-    if (!pa_channel_map_equal(&info.channel_map, &FSink.Map)) {
-        FSink.Map = info.channel_map;
-        FSink.Volume = info.volume;
-        FSink.Mute = info.mute != 0;
+    const bool reshaped = !pa_channel_map_equal(&object.Map, &FObject.Map);
+    FObject.Map = object.Map;
+    FObject.Volume = object.Volume;
+    FObject.Mute = object.Mute;
+    if (!Events)
+        return;
+    if (reshaped) {
         MakeLayout();
-        if (Events)
-            Events->Reshaped();
+        Events->Reshaped();
         return;
     }
-    // The server reports a sink for any change of it: only controls whose values changed
-    // are reported.
-    bool volumeChanged = false;
-    for (unsigned c = 0; !volumeChanged && c < info.volume.channels; ++c)
-        volumeChanged = MixerFromPulseVolume(info.volume.values[c]) !=
-                        MixerFromPulseVolume(FSink.Volume.values[c]);
-    const bool muteChanged = (info.mute != 0) != FSink.Mute;
-    FSink.Volume = info.volume;
-    FSink.Mute = info.mute != 0;
-    if (volumeChanged && Events)
-        Events->Changed(pcVolume);
-    if (muteChanged && Events)
-        Events->Changed(pcMute);
+    // The server reports the object for any change of it; the device reports only the
+    // controls whose values changed.
+    Events->Changed(pcVolume);
+    Events->Changed(pcMute);
 }
 
 void TPulseBackend::OnWritten(pa_context* context, int success, void* userdata) {
@@ -382,10 +733,10 @@ void TPulseBackend::OnWritten(pa_context* context, int success, void* userdata) 
 
 void TPulseBackend::Written(bool success) {
     FWrites = std::max(FWrites - 1, 0);
-    // A refused write leaves the sink as it was: the next answer shows what it is.
+    // A refused write leaves the object as it was: the next answer shows what it is.
     if (!success)
         FDirty = true;
-    if (FWrites == 0 && FDirty && FState == stReady && FSink.Index != PA_INVALID_INDEX)
+    if (FWrites == 0 && FDirty && FState == stReady && FObject.Index != PA_INVALID_INDEX)
         Refresh();
 }
 
@@ -396,8 +747,11 @@ void TPulseBackend::Failed(int error) {
     FError = error;
     const bool wasReady = FState == stReady;
     FState = stFailed;
-    FSink.Index = PA_INVALID_INDEX;
+    FObject.Index = PA_INVALID_INDEX;
     Drop();
+    // Nothing of the server is there to be chosen while it is away.
+    Forget();
+    MakeTargets();
     const bool lost = wasReady || FAnnounce;
     FAnnounce = false;
     if (lost && Events)
@@ -408,12 +762,12 @@ MMRESULT TPulseBackend::Read(DWORD controlId, std::vector<DWORD>& values) {
     if (FState != stReady)
         return MMSYSERR_NODRIVER;
     if (controlId == pcMute) {
-        values.assign(1, FSink.Mute ? 1 : 0);
+        values.assign(1, FObject.Mute ? 1 : 0);
         return MMSYSERR_NOERROR;
     }
-    values.resize(std::max<unsigned>(FSink.Volume.channels, 1));
-    for (unsigned c = 0; c < FSink.Volume.channels; ++c)
-        values[c] = MixerFromPulseVolume(FSink.Volume.values[c]);
+    values.resize(std::max<unsigned>(FObject.Volume.channels, 1));
+    for (unsigned c = 0; c < FObject.Volume.channels; ++c)
+        values[c] = MixerFromPulseVolume(FObject.Volume.values[c], FTop);
     return MMSYSERR_NOERROR;
 }
 
@@ -421,73 +775,44 @@ MMRESULT TPulseBackend::Write(DWORD controlId, const std::vector<DWORD>& values)
     if (FState != stReady || values.empty())
         return MMSYSERR_NODRIVER;
     const bool mute = controlId == pcMute;
-    if (FSink.Index == PA_INVALID_INDEX) {
-        // The followed default sink went; the server names the next one in a moment.
+    if (FObject.Index == PA_INVALID_INDEX) {
+        // An ended stream takes nothing; the face is about to leave it.
+        if (FKind == TTargetKind::Stream)
+            return MMSYSERR_NOERROR;
+        // The followed default went; the server names the next one in a moment.
         if (mute) {
             FWaiting.Mute = true;
             FWaiting.Muted = values[0] != 0;
         } else {
             FWaiting.Volume = true;
             FWaiting.Loudest =
-                PulseVolumeFromMixer(*std::max_element(values.begin(), values.end()));
+                PulseVolumeFromMixer(*std::max_element(values.begin(), values.end()), FTop);
         }
         return MMSYSERR_NOERROR;
     }
-    bool sent = false;
+    const int before = FWrites;
     if (mute) {
-        sent = Sent(pa_context_set_sink_mute_by_index(FContext, FSink.Index, values[0] != 0,
-                                                      &OnWritten, this));
-        if (sent)
-            FSink.Mute = values[0] != 0;
+        const bool previous = FObject.Mute;
+        FObject.Mute = values[0] != 0;
+        SendMute();
+        if (FWrites == before)
+            FObject.Mute = previous;
     } else {
-        pa_cvolume volume = FSink.Volume;
+        pa_cvolume volume = FObject.Volume;
         if (values.size() == 1)
-            pa_cvolume_set(&volume, volume.channels, PulseVolumeFromMixer(values[0]));
+            pa_cvolume_set(&volume, volume.channels, PulseVolumeFromMixer(values[0], FTop));
         else if (values.size() != volume.channels)
             return MMSYSERR_INVALPARAM;
         else
             for (unsigned c = 0; c < volume.channels; ++c)
-                volume.values[c] = PulseVolumeFromMixer(values[c]);
-        sent = Sent(
-            pa_context_set_sink_volume_by_index(FContext, FSink.Index, &volume, &OnWritten, this));
-        if (sent)
-            FSink.Volume = volume;
+                volume.values[c] = PulseVolumeFromMixer(values[c], FTop);
+        const pa_cvolume previous = FObject.Volume;
+        FObject.Volume = volume;
+        SendVolume();
+        if (FWrites == before)
+            FObject.Volume = previous;
     }
-    if (!sent)
-        return MMSYSERR_ERROR;
-    ++FWrites;
-    return MMSYSERR_NOERROR;
-}
-
-std::vector<TPulseSinkName> TPulseBackend::Sinks(int milliseconds) {
-    std::vector<TPulseSinkName> sinks;
-    if (Open(milliseconds) != TBackendOpen::Ready)
-        return sinks;
-    struct TListing {
-        std::vector<TPulseSinkName>& Sinks;
-        bool Done = false;
-    } listing{sinks};
-    const auto add = [](pa_context*, const pa_sink_info* info, int eol, void* userdata) {
-        auto& listing = *static_cast<TListing*>(userdata);
-        if (eol != 0)
-            listing.Done = true;
-        else if (info && info->name)
-            listing.Sinks.push_back({info->name, info->description && *info->description
-                                                     ? info->description
-                                                     : info->name});
-    };
-    pa_operation* operation = pa_context_get_sink_info_list(FContext, add, &listing);
-    if (!operation)
-        return sinks;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-    while (!listing.Done && FState == stReady && std::chrono::steady_clock::now() < deadline)
-        FLoop.Iterate(50);
-    // An answer that comes later must not reach the listing, which is gone by then.
-    if (FContext)
-        pa_operation_cancel(operation);
-    pa_operation_unref(operation);
-    return sinks;
+    return FWrites > before ? MMSYSERR_NOERROR : MMSYSERR_ERROR;
 }
 
 } // namespace winmm
