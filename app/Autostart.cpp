@@ -3,9 +3,11 @@
 #include "platform/Translate.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/Exception.h"
 #include "platform/Utf8.h"
@@ -61,7 +63,8 @@ std::string DesktopExecQuoted(const std::string& path) {
     return quoted + "\"";
 }
 
-void SetAutostart(bool enabled, const std::string& program) {
+void SetAutostart(bool enabled, const std::string& program,
+                  const std::vector<std::string>& arguments) {
     const std::filesystem::path entry = AutostartEntryPath();
     std::error_code error;
     if (!enabled) {
@@ -71,14 +74,32 @@ void SetAutostart(bool enabled, const std::string& program) {
         return;
     }
     // A path the entry cannot hold is refused before anything is written.
-    const std::string exec = DesktopExecQuoted(program);
+    std::string exec = DesktopExecQuoted(program);
+    for (const std::string& argument : arguments)
+        exec += " " + DesktopExecQuoted(argument);
+    const std::string text = "[Desktop Entry]\nType=Application\nName=Kestrelwave\n"
+                             "Comment=A small skinned volume control\nExec=" +
+                             exec + "\nIcon=kestrelwave\nTerminal=false\n";
     std::filesystem::create_directories(entry.parent_path(), error);
-    std::ofstream file(entry, std::ios::trunc);
-    file << "[Desktop Entry]\nType=Application\nName=Kestrelwave\n"
-            "Comment=A small skinned volume control\n"
-         << "Exec=" << exec << "\nIcon=kestrelwave\nTerminal=false\n";
-    file.close();
-    if (!file)
-        throw Exception(
-            TrArg(Tr("Messages", "Cannot write %1: %2"), {entry.string(), std::strerror(errno)}));
+    std::string temp = entry.parent_path().string() + "/.kestrelwave.desktop.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    std::size_t done = 0;
+    bool written = fd >= 0 && ::fchmod(fd, 0644) == 0;
+    while (written && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        written = n > 0 || (n < 0 && errno == EINTR);
+        done += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    written = written && ::fsync(fd) == 0;
+    const int failure = errno;
+    if (fd >= 0 && ::close(fd) != 0 && written)
+        written = false;
+    // The rename replaces whatever stands at the name, a link too, and writes through none.
+    if (written && std::rename(temp.c_str(), entry.c_str()) == 0)
+        return;
+    const int cause = written ? errno : failure;
+    if (fd >= 0)
+        ::unlink(temp.c_str());
+    throw Exception(
+        TrArg(Tr("Messages", "Cannot write %1: %2"), {entry.string(), std::strerror(cause)}));
 }

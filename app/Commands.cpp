@@ -75,6 +75,6 @@ void TfmMain::miAboutClick() {
 }
 
 void TfmMain::miAutostartClick() {
-    SetAutostart(!AutostartEnabled(), Application.ExeName());
+    SetAutostart(!AutostartEnabled(), Application.ExeName(), StartArguments);
     miAutostart.Checked = AutostartEnabled();
 }

@@ -89,6 +89,10 @@ int main(int argc, char** argv) {
         TfmMain fmMain(*application, registry);
         fmMain.OptionsView = qtui::ShowOptionsDialog;
         fmMain.SoundDevice = device;
+        if (!options.Registry.empty())
+            fmMain.StartArguments = {"--registry", absolute.string()};
+        if (!options.Mixer.empty())
+            fmMain.StartArguments.push_back("--mixer=" + options.Mixer);
         fmMain.ListSoundDevices = [&cards] {
             return cards.Targets();
         };

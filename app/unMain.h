@@ -235,6 +235,9 @@ public:
     std::function<std::vector<winmm::TMixerTarget>()> ListSoundDevices;
     std::function<std::unique_ptr<winmm::IMixerDriver>(const std::string& choice)>
         CreateSoundDriver;
+    // The options the applet was started with that choose its files and device, which the
+    // autostart entry starts it with too.
+    std::vector<std::string> StartArguments;
     // The device in use, in the --mixer syntax, and the one a stream's face goes back to.
     std::string SoundDevice = winmm::DefaultSoundDevice;
     std::string FReturnDevice = winmm::DefaultSoundDevice;

@@ -87,5 +87,5 @@ void TfmMain::ApplyOptions(TfmOptions& dialog) {
         !device.empty() && device != SoundDevice)
         SelectSoundDevice(device);
     if (dialog.cbAutostart.Checked != AutostartEnabled())
-        SetAutostart(dialog.cbAutostart.Checked, Application.ExeName());
+        SetAutostart(dialog.cbAutostart.Checked, Application.ExeName(), StartArguments);
 }

@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "options/unOptions.h"
 #include "platform/RegularFile.h"
@@ -33,13 +32,12 @@ void TfmOptions::btSaveSchemeClick() {
                       LowColor(),    IndicatorBkgColor(), IndicatorFrgColor()};
     TSchemeBuffer& buffer = SchemeRecordBuffer();
     EncodeScheme(scheme, buffer);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
-    out.close();
-    if (!out) {
-        Application.MessageBox(TrArg(Tr("Schemes", "Cannot save the color scheme to %1: %2"),
-                                     {file, std::strerror(errno)}),
-                               Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
+    if (!WriteRegularFile(file, std::string(buffer.begin(), buffer.end()))) {
+        const std::string why =
+            errno == EINVAL ? Tr("Schemes", "it is not a regular file") : std::strerror(errno);
+        Application.MessageBox(
+            TrArg(Tr("Schemes", "Cannot save the color scheme to %1: %2"), {file, why}),
+            Application.Title(), ui::MB_ICONERROR | ui::MB_OK);
         return;
     }
     SchemeFolder = FolderOfFile(file);

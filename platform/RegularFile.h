@@ -12,3 +12,8 @@
 // fails part way.
 bool ReadRegularFile(const std::string& path, std::size_t limit, std::string& content,
                      reg::IFileCalls& calls = reg::SystemFileCalls());
+
+// Replaces the content of the file, made where it is missing, opened without blocking and
+// written only when it is a regular file: false, with errno set, otherwise (EINVAL for what is
+// no regular file, such as a FIFO, which is then left as it is).
+bool WriteRegularFile(const std::string& path, const std::string& content);

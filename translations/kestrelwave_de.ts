@@ -623,6 +623,10 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
         <source>%1 is not a color scheme.</source>
         <translation>%1 ist kein Farbschema.</translation>
     </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>es ist keine gewöhnliche Datei</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>

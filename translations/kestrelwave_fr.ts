@@ -624,6 +624,10 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>%1 is not a color scheme.</source>
         <translation>%1 n’est pas un jeu de couleurs.</translation>
     </message>
+    <message>
+        <source>it is not a regular file</source>
+        <translation>ce n’est pas un fichier ordinaire</translation>
+    </message>
 </context>
 <context>
     <name>Shell</name>

@@ -3,6 +3,7 @@
 // handlers after the call returns.
 #include "platform/qt/QtDBusMenu.h"
 
+#include <QApplication>
 #include <QDBusMetaType>
 #include <QTimer>
 
@@ -176,13 +177,31 @@ QList<TDBusMenuItemProperties> TQtDBusMenu::GetGroupProperties(const QList<int>&
 }
 
 QDBusVariant TQtDBusMenu::GetProperty(int id, const QString& name) {
-    return QDBusVariant(Properties(id).value(name));
+    const QVariant value = Properties(id).value(name);
+    // An item or property the menu has not is an error, as every other call answers one: an
+    // empty value would be no answer at all.
+    if (!value.isValid()) {
+        if (calledFromDBus())
+            sendErrorReply(QDBusError::InvalidArgs,
+                           QString("No property %1 of item %2").arg(name).arg(id));
+        return QDBusVariant(QString());
+    }
+    return QDBusVariant(value);
 }
 
 void TQtDBusMenu::Event(int id, const QString& eventId, const QDBusVariant&, uint) {
     const auto entry = FEntries.find(id);
     if (eventId != "clicked" || entry == FEntries.end() || !entry->second.OnClick)
         return;
+    // Behind a modal window the face's own menu cannot be reached: the window comes to the
+    // front instead.
+    if (ModalDepth() > 0) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return;
+    }
     // After the call has returned, as a menu's handlers run once it has closed.
     QTimer::singleShot(0, this, [click = entry->second.OnClick] { Guarded(click); });
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QDBusArgument>
+#include <QDBusContext>
 #include <QDBusVariant>
 #include <QObject>
 #include <QStringList>
@@ -49,7 +50,7 @@ struct TDBusMenuEvent {
 };
 using TDBusMenuEventList = QList<TDBusMenuEvent>;
 
-class TQtDBusMenu : public QObject {
+class TQtDBusMenu : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "com.canonical.dbusmenu")
     Q_PROPERTY(uint Version READ Version)

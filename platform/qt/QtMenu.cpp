@@ -10,6 +10,11 @@ namespace qtui {
 
 namespace {
 
+// A caption as text: an ampersand of a sink's description is no access key.
+QString Caption(const ui::TMenuItem& item) {
+    return Shown(item.Caption, 60).replace("&", "&&");
+}
+
 void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
     // Neighbouring radio items are one exclusive group, as a screen reader announces them.
     QActionGroup* group = nullptr;
@@ -21,7 +26,7 @@ void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
             continue;
         }
         if (!item->Items.empty()) {
-            QMenu* submenu = menu.addMenu(Shown(item->Caption, 60));
+            QMenu* submenu = menu.addMenu(Caption(*item));
             submenu->setObjectName(QString::fromStdString(item->Name));
             submenu->setEnabled(item->Enabled);
             std::vector<ui::TMenuItem*> subitems;
@@ -30,7 +35,7 @@ void FillItems(QMenu& menu, const std::vector<ui::TMenuItem*>& items) {
             FillItems(*submenu, subitems);
             continue;
         }
-        QAction* action = menu.addAction(Shown(item->Caption, 60));
+        QAction* action = menu.addAction(Caption(*item));
         action->setEnabled(item->Enabled);
         action->setCheckable(item->Checkable);
         if (item->Radio) {

@@ -21,6 +21,9 @@ public:
     }
     int Fsync(int fd) override { return ::fsync(fd); }
     int Rename(const char* from, const char* to) override { return std::rename(from, to); }
+    int Exchange(const char* first, const char* second) override {
+        return ::renameat2(AT_FDCWD, first, AT_FDCWD, second, RENAME_EXCHANGE);
+    }
 };
 
 } // namespace

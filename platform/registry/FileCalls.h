@@ -15,6 +15,9 @@ public:
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
     virtual int Fsync(int fd) = 0;
     virtual int Rename(const char* from, const char* to) = 0;
+    // Swaps two names at once, both of which exist (renameat2's RENAME_EXCHANGE); EINVAL where
+    // the file system cannot.
+    virtual int Exchange(const char* first, const char* second) = 0;
 };
 
 // The calls themselves.

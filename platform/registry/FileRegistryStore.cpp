@@ -154,8 +154,15 @@ void TFileRegistryStore::KeepForTheRun(const std::string& why) {
 void TFileRegistryStore::Lock() {
     if (FLockGivenUp)
         return;
-    // The lock is the file written's, wherever a link to it is reached from.
-    const std::string lock = Target() + ".lock";
+    // The lock is the file written's, wherever a link to it is reached from; a link planted
+    // by another user chooses nothing, not even where the lock is made.
+    bool refused = false;
+    const std::string lock = Target(&refused) + ".lock";
+    if (refused) {
+        FLockGivenUp = FUnusable = true;
+        KeepForTheRun("is a link that another user made in a folder anyone may write");
+        return;
+    }
     if (FLockFd < 0) {
         FLockFd =
             FCalls.Open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -195,11 +202,19 @@ void TFileRegistryStore::Unlock() {
         ::flock(FLockFd, LOCK_UN);
 }
 
-std::string TFileRegistryStore::Target() const {
+std::string TFileRegistryStore::Target(bool* refused) const {
     std::string path = FPath;
     struct stat info {};
     for (int hops = 0; hops < 40 && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
          ++hops) {
+        struct stat folder {};
+        if (info.st_uid != ::geteuid() && ::stat(FolderOf(path).c_str(), &folder) == 0 &&
+            (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH) &&
+            info.st_uid != folder.st_uid) {
+            if (refused)
+                *refused = true;
+            return path;
+        }
         std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 4096), '\0');
         const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
         if (n <= 0)
@@ -212,17 +227,24 @@ std::string TFileRegistryStore::Target() const {
 
 void TFileRegistryStore::RemoveStaleTemporaries() const {
     // A write killed part way leaves its temporary file behind; under the lock no write is
-    // under way, so every one of them is stale. Only the store's own names are swept.
+    // under way, so every one of them is stale. Only the store's own names are swept, and only
+    // files of this user's (or, run as root, of the folder's owner, to whom it gives them).
     const std::string target = Target();
     const std::string folder = FolderOf(target);
     const std::string prefix = "." + BaseName(target) + TemporaryMark;
+    struct stat place {};
+    if (::stat(folder.c_str(), &place) != 0)
+        return;
     DIR* entries = ::opendir(folder.c_str());
     if (!entries)
         return;
     while (const dirent* entry = ::readdir(entries)) {
-        const std::string name = entry->d_name;
-        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink((folder + "/" + name).c_str());
+        const std::string name = entry->d_name, path = folder + "/" + name;
+        struct stat info {};
+        if (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
+            ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            (info.st_uid == ::geteuid() || (::geteuid() == 0 && info.st_uid == place.st_uid)))
+            ::unlink(path.c_str());
     }
     ::closedir(entries);
 }
@@ -454,6 +476,29 @@ void TFileRegistryStore::Save() {
                      "cannot be read (" + error.what() + "); that is kept as " + aside);
             }
         }
+        // An edit from outside may still come between that read and the rename: the two names
+        // are swapped at once instead, and what was swapped out must be what was read.
+        if (read == TRead::Whole && FCalls.Exchange(temp.c_str(), target.c_str()) == 0) {
+            std::string out;
+            const bool kept = ReadFile(temp, out) == TRead::Whole && out == now;
+            ::unlink(temp.c_str());
+            temp.clear();
+            FLoadedText = text;
+            if (kept || attempt >= 3)
+                break;
+            // Theirs came in the gap: it is taken up with this change, and written once more.
+            std::vector<ERegFileSyntax> skipped, ignored;
+            try {
+                TRegistryData theirs = ParseRegFile(out, skipped);
+                ApplyChanges(ParseRegFile(now, ignored), FData, theirs);
+                FData = std::move(theirs);
+            } catch (const ERegFileSyntax&) {
+                break;
+            }
+            continue;
+        }
+        if (errno != EINVAL && errno != ENOSYS && read == TRead::Whole)
+            fail("rename", errno);
         if (FCalls.Rename(temp.c_str(), target.c_str()) != 0)
             fail("rename", errno);
         FLoadedText = text;

@@ -40,8 +40,10 @@ private:
     void RemoveStaleTemporaries() const;
     void UpdateWritable();
     void Save();
-    // The file written: the target of a symbolic link, the path itself otherwise.
-    std::string Target() const;
+    // The file written: the target of a symbolic link, the path itself otherwise. A link that
+    // another user made in a folder anyone may write (and that is sticky) is not followed, as
+    // the kernel's protected links are not: `refused` says so, and the link itself is given.
+    std::string Target(bool* refused = nullptr) const;
     void Lock();
     void Unlock();
     void Warn(const std::string& message) const;

@@ -1,7 +1,9 @@
 // The option setters that write at once, the tray icon numbers, the colour accessors, and the
 // window states that the menu and the start-up timer switch.
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/Autostart.h"
@@ -305,6 +307,14 @@ TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
     const std::string text = ReadWholeFile(entry);
     EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos);
     EXPECT_NE(text.find("\nExec=\"/opt/kestrelwave/kestrelwave\"\n"), std::string::npos) << text;
+    // Started on a settings file and a device of its own, it starts on them at login too.
+    form.StartArguments = {"--registry", "/home/a b/mine.reg", "--mixer=pulse:hdmi"};
+    ui::TPopupMenu::Choose(form.miAutostart);
+    ui::TPopupMenu::Choose(form.miAutostart);
+    EXPECT_NE(ReadWholeFile(entry).find("\nExec=\"/opt/kestrelwave/kestrelwave\" \"--registry\" "
+                                        "\"/home/a b/mine.reg\" \"--mixer=pulse:hdmi\"\n"),
+              std::string::npos)
+        << ReadWholeFile(entry);
     // Removed from outside, the menu shows it when it next opens.
     std::remove(entry.c_str());
     form.MainMenu.OnPopup();
@@ -313,6 +323,39 @@ TEST_F(AppletTest, StartWithTheDesktopWritesAndRemovesTheAutostartEntry) {
     ui::TPopupMenu::Choose(form.miAutostart);
     EXPECT_EQ(::access(entry.c_str(), F_OK), -1);
     EXPECT_FALSE(form.miAutostart.Checked);
+    if (saved)
+        ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+// An entry that another user's link stands for, in a folder anyone may write, is not written
+// through: the entry takes the link's place, and what the link points at is left as it was.
+TEST(Autostart, IsNeverWrittenThroughAPlantedLink) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    TTempFolder config;
+    const std::string shared = config.File("autostart"), own = config.File("root-only");
+    ::mkdir(shared.c_str(), 01777);
+    ::chmod(shared.c_str(), 01777);
+    ::mkdir(own.c_str(), 0700);
+    const std::string planted = own + "/planted", entry = shared + "/kestrelwave.desktop";
+    WriteWholeFile(planted, "root's own");
+    ASSERT_EQ(::symlink(planted.c_str(), entry.c_str()), 0);
+    ASSERT_EQ(::lchown(entry.c_str(), 65534, 65534), 0);
+    const char* saved = std::getenv("XDG_CONFIG_HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("XDG_CONFIG_HOME", config.Path().c_str(), 1);
+    SetAutostart(true, "/usr/bin/kestrelwave");
+    EXPECT_EQ(ReadWholeFile(planted), "root's own");
+    struct stat info {};
+    ASSERT_EQ(::lstat(entry.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the link is replaced, not written through";
+    EXPECT_NE(ReadWholeFile(entry).find("Exec=\"/usr/bin/kestrelwave\""), std::string::npos);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(shared))
+        ++files;
+    EXPECT_EQ(files, 1u) << "a temporary file was left";
     if (saved)
         ::setenv("XDG_CONFIG_HOME", before.c_str(), 1);
     else

@@ -301,6 +301,23 @@ TEST_F(Options, TheUsersOwnSchemeFolderIsWhereTheDialogsStartAndTheFirstSaveMake
     });
 }
 
+// A name that is no regular file is refused at once, and left as it is: a FIFO would have
+// held the save, and the program with it, until something read it.
+TEST_F(Options, ASaveOntoAFifoIsRefusedWithoutWaiting) {
+    Start();
+    const std::string fifo = Folder.File("pipe.kcs");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    OpenOptions([&](TfmOptions& dialog) {
+        Application.FileAnswer = fifo;
+        dialog.btSaveSchemeClick();
+    });
+    ASSERT_EQ(Application.MessageBoxes.size(), 1u);
+    EXPECT_EQ(Application.MessageBoxes[0].Text,
+              "Cannot save the color scheme to " + fifo + ": it is not a regular file");
+    struct stat info {};
+    EXPECT_TRUE(::stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+}
+
 TEST(SchemeFolders, TheShippedOnesAreBesideTheProgramOrUnderShareOnceInstalled) {
     TTempFolder tree;
     std::filesystem::create_directories(tree.File("usr/bin"));

@@ -171,6 +171,9 @@ public:
     int Rename(const char* from, const char* to) override {
         return Fails("rename") ? -1 : SystemFileCalls().Rename(from, to);
     }
+    int Exchange(const char* first, const char* second) override {
+        return Fails("rename") ? -1 : SystemFileCalls().Exchange(first, second);
+    }
 
 private:
     bool Fails(const std::string& call) {
@@ -622,6 +625,134 @@ TEST(DefaultRegistryPath, WithoutHomeOrConfigFolderUsesThePasswordDatabasesHome)
     EXPECT_EQ(path,
               std::string(::getpwuid(::getuid())->pw_dir) + "/.config/kestrelwave/registry.reg");
     EXPECT_EQ(warnings.str(), "");
+}
+
+} // namespace
+
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// What another user plants in a folder anyone may write, and what the store must leave alone.
+struct TPlantedCase {
+    const char* Case;
+    bool TargetExists; // the link points at a file of root's own, or at none yet
+};
+
+class PlantedLinks : public testing::TestWithParam<TPlantedCase> {
+protected:
+    TTempFolder Folder;
+};
+
+// A link that "nobody" made in a sticky folder anyone may write chooses nothing: no file and no
+// lock is made where it points, a file there is not rewritten, the run is read-only and says
+// why once; and a temporary file of theirs there is not swept away.
+TEST_P(PlantedLinks, ChooseNothingAndAnotherUsersTemporaryStays) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a second user";
+    const std::string shared = Folder.File("shared"), own = Folder.File("root-only");
+    ::mkdir(shared.c_str(), 01777);
+    ::chmod(shared.c_str(), 01777);
+    ::mkdir(own.c_str(), 0700);
+    const std::string planted = own + "/planted.reg", link = shared + "/a1.reg";
+    const std::string before = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\A]\n";
+    if (GetParam().TargetExists)
+        WriteWholeFile(planted, before);
+    ASSERT_EQ(::symlink(planted.c_str(), link.c_str()), 0);
+    ASSERT_EQ(::lchown(link.c_str(), Nobody, Nobody), 0);
+    const std::string theirs = shared + "/.a1.reg.kw-abc123";
+    WriteWholeFile(theirs, "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), Nobody, Nobody), 0);
+
+    std::ostringstream warnings;
+    {
+        TFileRegistryStore store(link, warnings);
+        EXPECT_THROW(WriteValue(store, "X", 1), ERegistryException);
+        EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException);
+        EXPECT_FALSE(store.Writable());
+    }
+    EXPECT_EQ(warnings.str(), "kestrelwave: settings file " + link +
+                                  " is a link that another user made in a folder anyone may "
+                                  "write; it is left as it is and nothing is saved in this run\n");
+    EXPECT_EQ(::access((planted + ".lock").c_str(), F_OK), -1) << "a lock where the link points";
+    if (GetParam().TargetExists)
+        EXPECT_EQ(ReadWholeFile(planted), before);
+    else
+        EXPECT_EQ(::access(planted.c_str(), F_OK), -1) << "a file where the link points";
+    EXPECT_EQ(ReadWholeFile(theirs), "theirs");
+
+    // The same folder, a file of root's own: its stale temporary goes, theirs stays.
+    const std::string mine = shared + "/b.reg", stale = shared + "/.b.reg.kw-xyz789",
+                      foreign = shared + "/.b.reg.kw-abc123";
+    WriteWholeFile(stale, "stale");
+    WriteWholeFile(foreign, "theirs");
+    ASSERT_EQ(::chown(foreign.c_str(), Nobody, Nobody), 0);
+    {
+        std::ostringstream ignored;
+        TFileRegistryStore store(mine, ignored);
+        WriteValue(store, "X", 1);
+    }
+    EXPECT_EQ(::access(stale.c_str(), F_OK), -1) << "a stale temporary of root's own";
+    EXPECT_EQ(ReadWholeFile(foreign), "theirs") << "another user's file was swept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, PlantedLinks,
+                         testing::Values(TPlantedCase{"ToNoFileYet", false},
+                                         TPlantedCase{"ToRootsOwnFile", true}),
+                         [](const auto& info) { return std::string(info.param.Case); });
+
+// Calls through which another program edits the file at the last moment of a save: after the
+// store's read of it, just before the new one takes its name.
+class TLateEditCalls : public IFileCalls {
+public:
+    TLateEditCalls(std::string path, std::string edit) : FPath(std::move(path)), FEdit(edit) {}
+    int Open(const char* path, int flags, mode_t mode) override {
+        return SystemFileCalls().Open(path, flags, mode);
+    }
+    ssize_t Read(int fd, void* buffer, std::size_t size) override {
+        return SystemFileCalls().Read(fd, buffer, size);
+    }
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override {
+        return SystemFileCalls().Write(fd, buffer, size);
+    }
+    int Fsync(int fd) override { return SystemFileCalls().Fsync(fd); }
+    int Rename(const char* from, const char* to) override {
+        EditOnce();
+        return SystemFileCalls().Rename(from, to);
+    }
+    int Exchange(const char* first, const char* second) override {
+        EditOnce();
+        return SystemFileCalls().Exchange(first, second);
+    }
+
+private:
+    // As an editor saves: a file of its own renamed over the store's.
+    void EditOnce() {
+        if (FEdit.empty())
+            return;
+        WriteWholeFile(FPath + ".editor", FEdit);
+        std::rename((FPath + ".editor").c_str(), FPath.c_str());
+        FEdit.clear();
+    }
+    std::string FPath, FEdit;
+};
+
+TEST_F(FileStore, AnOutsideEditBetweenTheLastReadAndTheRenameIsKept) {
+    {
+        TFileRegistryStore store(Path, Warnings);
+        WriteValue(store, "X", 1);
+    }
+    std::string edited = ReadWholeFile(Path);
+    edited.replace(edited.find("\"X\"=dword:00000001"), 18,
+                   "\"X\"=dword:00000001\n\"Outside\"=dword:00000007");
+    TLateEditCalls calls(Path, edited);
+    TFileRegistryStore store(Path, Warnings, calls);
+    WriteValue(store, "Y", 2);
+    std::ostringstream ignored;
+    TFileRegistryStore reader(Path, ignored);
+    EXPECT_EQ(ReadValue(reader, "Outside"), 7) << ReadWholeFile(Path);
+    EXPECT_EQ(ReadValue(reader, "Y"), 2);
+    EXPECT_EQ(ReadValue(reader, "X"), 1);
 }
 
 } // namespace

@@ -179,7 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TScrollCase{
                         "FineStepsMakeOneNotch", {15, 15, 15, 15, 15, 15, 15, 15}, "vertical", {1}},
                     TScrollCase{"FineStepsShortOfANotch", {15, 15, 15}, "vertical", {}},
-                    TScrollCase{"Horizontal", {120, -1}, "horizontal", {}}),
+                    TScrollCase{"Horizontal", {120, -1}, "horizontal", {}},
+                    // A turn of any size goes its own way, at most the whole range twice over.
+                    TScrollCase{"AbsurdlyFarUp", {2147483647, 2147483647}, "vertical", {40, 40}},
+                    TScrollCase{"AbsurdlyFarDown", {-2147483647 - 1}, "vertical", {-40}}),
     [](const testing::TestParamInfo<TScrollCase>& info) { return std::string(info.param.Case); });
 
 // The host draws the picture at its own size: each size is there, the 16 x 16 art scaled by a
