@@ -16,7 +16,7 @@ fi
 if [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
-        xvfb xauth x11-utils xdotool imagemagick openbox trayer
+        xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick openbox trayer
         haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dunst python3-dbus
         desktop-file-utils appstream dpkg-dev man-db

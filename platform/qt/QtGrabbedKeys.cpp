@@ -1,6 +1,8 @@
 // Volume keys grabbed on the root window through xcb.
 #include "platform/qt/QtGrabbedKeys.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,12 @@ uint16_t NumLockMask(xcb_connection_t* connection) {
 TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection)
     : FConnection(connection),
       FRoot(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
+    Grab();
+    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void TQtGrabbedKeys::Grab() {
+    xcb_connection_t* connection = FConnection;
     const uint16_t numLock = NumLockMask(connection);
     FLockStates = {0, XCB_MOD_MASK_LOCK, numLock,
                    static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
@@ -101,31 +109,46 @@ TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection)
             for (xcb_keycode_t code : codes)
                 for (uint16_t state : FLockStates)
                     xcb_ungrab_key(connection, code, FRoot, state);
-            std::fprintf(stderr,
-                         "kestrelwave: the key %s is taken by another program; it is "
-                         "left to it\n",
-                         key.Name);
+            if (std::find(FNamed.begin(), FNamed.end(), key.Key) == FNamed.end())
+                std::fprintf(stderr,
+                             "kestrelwave: the key %s is taken by another program; it is "
+                             "left to it\n",
+                             key.Name);
+            FNamed.push_back(key.Key);
             continue;
         }
         for (xcb_keycode_t code : codes)
             FGrabs.push_back({code, key.Key});
     }
     xcb_flush(connection);
-    QCoreApplication::instance()->installNativeEventFilter(this);
+}
+
+void TQtGrabbedKeys::Release() {
+    for (const TGrab& grab : FGrabs)
+        for (uint16_t state : FLockStates)
+            xcb_ungrab_key(FConnection, grab.Code, FRoot, state);
+    FGrabs.clear();
+    xcb_flush(FConnection);
 }
 
 TQtGrabbedKeys::~TQtGrabbedKeys() {
     QCoreApplication::instance()->removeNativeEventFilter(this);
-    for (const TGrab& grab : FGrabs)
-        for (uint16_t state : FLockStates)
-            xcb_ungrab_key(FConnection, grab.Code, FRoot, state);
-    xcb_flush(FConnection);
+    Release();
 }
 
 bool TQtGrabbedKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
     if (type != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY) {
+        // The keys may sit on other codes now, NumLock on another modifier.
+        const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
+        if (mapping->request != XCB_MAPPING_POINTER) {
+            Release();
+            Grab();
+        }
+        return false;
+    }
     if ((event->response_type & 0x7f) != XCB_KEY_PRESS)
         return false;
     const auto* press = reinterpret_cast<const xcb_key_press_event_t*>(event);

@@ -79,11 +79,16 @@ grep -A40 'member=Notify' "$work/monitor.log" | grep -A1 'string "value"' | grep
     fail "no value hint"
 check
 
-# Without a notification daemon the keys still work, and nothing is said.
+# Without a notification daemon the keys still work, and nothing is said. The raise key moved to
+# another key code (as setxkbmap or another keyboard does) is followed there.
 stop_helper dunst
+code=$(xmodmap -pke | awk '/= XF86AudioRaiseVolume/ && !found {print $2; found = 1}')
+spare=$(xmodmap -pke | awk 'NF == 3 {last = $2} END {print last}')
+xmodmap -e "keycode $code =" -e "keycode $spare = XF86AudioRaiseVolume"
+sleep 0.5
 before=$(level)
 xdotool key XF86AudioRaiseVolume
-wait_for level_above "$before" || fail "without a daemon the raise key did nothing"
+wait_for level_above "$before" || fail "the raise key on key code $spare did nothing"
 sleep 0.5
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"

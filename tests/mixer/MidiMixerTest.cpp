@@ -175,6 +175,28 @@ TEST_F(MidiMixer, ANotificationRefreshesTheCacheOfItsSlotAndRaisesTheEvent) {
     EXPECT_EQ(Notices.size(), 1u);
 }
 
+// A device with the application merges what it reports within one turn of the loop: a storm of
+// changes to one control is one notification, a write and its echo too.
+TEST_F(MidiMixer, ChangesWithinOneTurnOfTheLoopAreOneNotificationEach) {
+    Card = std::make_unique<TSimulatedCard>(SimProfile("full"), &Application);
+    Installation = std::make_unique<TMixerDriverInstallation>(*Card);
+    auto mixer = MakeMixer();
+    mixer->SetActive(true);
+    Application.ProcessMessages();
+    Notices.clear();
+    const DWORD volume = SpeakersControl(MIXERCONTROL_CONTROLTYPE_VOLUME),
+                mute = SpeakersControl(MIXERCONTROL_CONTROLTYPE_MUTE);
+    for (DWORD value : {1000u, 2000u, 3000u})
+        Card->ChangeFromOutside(volume, {value, value});
+    Card->ChangeFromOutside(mute, {1});
+    mixer->SetStereoValue(mcMasterVolume, {4000, 4000});
+    Application.ProcessMessages();
+    ASSERT_EQ(Notices.size(), 2u);
+    EXPECT_EQ(Notices[0].Control, mcMasterVolume);
+    EXPECT_EQ(Notices[1].Control, mcMasterMute);
+    EXPECT_EQ(mixer->GetControlValue(mcMasterVolume, 0), 4000);
+}
+
 TEST_F(MidiMixer, AFailedReadDuringANotificationGoesToTheErrorBox) {
     auto mixer = Activated("full");
     Card->FailCall("mixerGetControlDetails", MMSYSERR_INVALPARAM);

@@ -301,6 +301,25 @@ TEST_F(Options, TheUsersOwnSchemeFolderIsWhereTheDialogsStartAndTheFirstSaveMake
     });
 }
 
+// A scheme's name is Windows-1252 in its file: the euro sign is the byte 0x80 there, and comes
+// back as the euro sign.
+TEST_F(Options, ASchemesNameKeepsTheEuroSignThroughItsFile) {
+    Start();
+    const std::string file = Folder.File("euro.kcs");
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.edSchemeName.SetText("Prix 5 \xe2\x82\xac");
+        Application.FileAnswer = file;
+        dialog.btSaveSchemeClick();
+    });
+    EXPECT_NE(ReadWholeFile(file).find("Prix 5 \x80"), std::string::npos);
+    OpenOptions([&](TfmOptions& dialog) {
+        dialog.edSchemeName.SetText("");
+        Application.FileAnswer = file;
+        dialog.btLoadSchemeClick();
+        EXPECT_EQ(dialog.edSchemeName.Text, "Prix 5 \xe2\x82\xac");
+    });
+}
+
 // A name that is no regular file is refused at once, and left as it is: a FIFO would have
 // held the save, and the program with it, until something read it.
 TEST_F(Options, ASaveOntoAFifoIsRefusedWithoutWaiting) {

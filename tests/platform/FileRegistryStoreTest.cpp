@@ -737,6 +737,24 @@ private:
     std::string FPath, FEdit;
 };
 
+// A string with an escape the syntax has not is no value: the line is skipped and said, the
+// others are read, and the file as it was is kept before it is written.
+TEST_F(FileStore, AStringWithAnUnknownEscapeIsSkippedAndSaid) {
+    std::filesystem::create_directories(Folder.File("config/kestrelwave"));
+    WriteWholeFile(Path, "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" + Key +
+                             "]\n\"Odd\"=\"a\\qb\"\n\"Fine\"=\"c\\\\d\"\n");
+    TFileRegistryStore store(Path, Warnings);
+    TRegistry registry(store);
+    registry.RootKey = HKEY_LOCAL_MACHINE;
+    ASSERT_TRUE(registry.OpenKey(Key, false));
+    EXPECT_FALSE(registry.ValueExists("Odd"));
+    EXPECT_EQ(registry.ReadString("Fine"), "c\\d");
+    registry.CloseKey();
+    EXPECT_NE(Warnings.str().find("line 4: unknown escape \\q; the line is skipped"),
+              std::string::npos)
+        << Warnings.str();
+}
+
 TEST_F(FileStore, AnOutsideEditBetweenTheLastReadAndTheRenameIsKept) {
     {
         TFileRegistryStore store(Path, Warnings);
