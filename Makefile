@@ -64,6 +64,7 @@ bench: build bench-deps
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 	@$(BUILD)/bench/alsa_notification_latency
 	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
+	@bash bench/command_answer.sh $(BUILD)/kestrelwave 30
 	@bash bench/desktop_peers.sh $(BUILD) 60
 
 # A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.

@@ -117,13 +117,17 @@ int TfmMain::Balance() const {
 void TfmMain::SetVolumePercent(int percent) {
     if (!Has(mcMasterVolume) || !RangesSet)
         return;
-    // The channels' mean becomes the percentage, their ratio kept, as the wheel keeps it; the
-    // top of the range is the output's limit.
+    // The level as the readout gives it becomes the percentage, the channels' ratio kept as the
+    // wheel keeps it: the louder channel's where the sound system tells its level, else their
+    // mean. The top of the range is the output's limit.
     RememberBalance();
     const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
-    const double mean = (FWheelShares.Left + FWheelShares.Right) / 2;
+    const winmm::IMixerTargets* targets = DriverTargets();
+    const double share = targets && targets->LevelPercent() >= 0
+                             ? 1.0
+                             : (FWheelShares.Left + FWheelShares.Right) / 2;
     SetLouderChannel(
-        std::clamp(RoundHalfEven(range * percent / double(FVolumeTop) / mean), 0, range));
+        std::clamp(RoundHalfEven(range * percent / double(FVolumeTop) / share), 0, range));
 }
 
 void TfmMain::SetBalance(int balance) {

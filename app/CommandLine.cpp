@@ -19,6 +19,29 @@ const std::set<std::string> QtOptionsWithValue = {"-platform",        "-platform
                                                   "-session",         "-dialogs"};
 const std::set<std::string> QtFlags = {"-reverse", "-sync", "-nograb", "-dograb", "-widgetcount"};
 
+// The value of --volume: +N, -N or N, a whole number of percent from 0 to 100.
+std::string VolumeValue(const std::string& text) {
+    const std::size_t digits = text.find_first_not_of("+-") == 1 ? 1 : 0;
+    const bool number = !text.empty() && text.size() - digits <= 3 &&
+                        text.find_first_not_of("0123456789", digits) == std::string::npos &&
+                        text.size() > digits && std::stoi(text.substr(digits)) <= 100;
+    if (!number)
+        throw Exception(
+            TrArg(Tr("Help", "%1 takes +N, -N or N, a whole number of percent from 0 to 100"),
+                  {"--volume"}));
+    return text;
+}
+
+// The value of a switch: on, off or toggle; toggle where none is given.
+std::string SwitchValue(const std::string& option, const std::string& argument) {
+    if (argument == option)
+        return "toggle";
+    const std::string value = argument.substr(option.size() + 1);
+    if (value != "on" && value != "off" && value != "toggle")
+        throw Exception(TrArg(Tr("Help", "%1 takes on, off or toggle"), {option}));
+    return value;
+}
+
 } // namespace
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
@@ -41,6 +64,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
         auto is = [&](const std::string& option) {
             return argument == option || argument.rfind(option + "=", 0) == 0;
         };
+        auto command = [&](const std::string& line) {
+            if (!options.Command.empty())
+                throw Exception(Tr("Help", "Only one of --volume, --mute, --mic-mute, "
+                                           "--toggle-face and --status at a time"));
+            options.Command = line;
+        };
         const std::string qt = argument.rfind("--", 0) == 0 ? argument.substr(1) : argument;
         if (QtOptionsWithValue.count(qt)) {
             if (i + 1 >= arguments.size())
@@ -58,6 +87,16 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
             options.Registry = value("--registry");
         else if (is("--dump-skin"))
             options.DumpSkin = value("--dump-skin");
+        else if (is("--volume"))
+            command("volume " + VolumeValue(value("--volume")));
+        else if (is("--mute"))
+            command("mute " + SwitchValue("--mute", argument));
+        else if (is("--mic-mute"))
+            command("mic-mute " + SwitchValue("--mic-mute", argument));
+        else if (argument == "--toggle-face")
+            command("toggle-face");
+        else if (argument == "--status")
+            command("status");
         else
             throw Exception(TrArg(Tr("Help", "Unknown option \"%1\"; see --help"), {argument}));
     }
@@ -83,6 +122,18 @@ std::string UsageText() {
         "  --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default\n"
         "                         $XDG_CONFIG_HOME/kestrelwave/registry.reg)\n"
         "  --dump-skin DIR        write every skin image as a BMP file into DIR\n"
+        "\n"
+        "Commands to the applet that runs on the same settings file, for key bindings:\n"
+        "  --volume=+N, --volume=-N\n"
+        "                         turn the volume up or down N percent (5 is a wheel notch)\n"
+        "  --volume=N             set the volume to N percent\n"
+        "  --mute[=on|off|toggle] mute, turn the sound on, or toggle (the default)\n"
+        "  --mic-mute[=on|off|toggle]\n"
+        "                         the same for the microphone\n"
+        "  --toggle-face          hide or show the window, as a click on the tray icon does\n"
+        "  --status               print the volume, as \"65 %\" or \"65 % muted\"\n"
+        "For example, in sway or i3: bindsym XF86AudioRaiseVolume exec kestrelwave --volume=+5\n"
+        "and in Hyprland: bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5\n"
         "  -h, --help             this text\n"
         "  -v, --version          the program's version\n"
         "\n"

@@ -11,6 +11,7 @@
 #include "options/qt/OptionsView.h"
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
+#include "platform/ui/InstanceSocket.h"
 #include "platform/winmm/SoundDevices.h"
 #include "platform/winmm/alsa/AlsaCards.h"
 #include "skin/SkinDump.h"
@@ -49,6 +50,26 @@ int main(int argc, char** argv) {
         std::cerr << "kestrelwave: " << error.what() << "\n";
         return 2;
     }
+    const std::string settings =
+        options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr) : options.Registry;
+    std::error_code ignored;
+    const std::filesystem::path absolute = std::filesystem::absolute(settings, ignored);
+    const std::string key = std::filesystem::weakly_canonical(absolute, ignored).string();
+    // A command goes to the applet that runs on the settings file, and is all this start does.
+    if (!options.Command.empty()) {
+        std::string answer;
+        if (!ui::TInstanceSocket::Ask(qtui::InstanceName(key), options.Command, answer)) {
+            std::cerr << "kestrelwave: no applet is running for " << settings << "\n";
+            return 1;
+        }
+        if (answer.rfind("error ", 0) == 0) {
+            std::cerr << "kestrelwave: " << answer.substr(6) << "\n";
+            return 1;
+        }
+        if (answer != "ok")
+            std::cout << answer << "\n";
+        return 0;
+    }
     if (!options.DisplayGiven && !HasDisplay()) {
         std::cerr << "kestrelwave: no display to show the window on: neither DISPLAY nor "
                      "WAYLAND_DISPLAY is set\n";
@@ -57,13 +78,8 @@ int main(int argc, char** argv) {
 
     auto application = qtui::CreateApplication(argc, argv);
     application->SetTitle("Kestrelwave");
-    const std::string settings =
-        options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr) : options.Registry;
     // One applet per settings file: a second start shows the running one and ends.
-    std::error_code ignored;
-    const std::filesystem::path absolute = std::filesystem::absolute(settings, ignored);
-    if (!application->ClaimSingleInstance(
-            std::filesystem::weakly_canonical(absolute, ignored).string()))
+    if (!application->ClaimSingleInstance(key))
         return 0;
     reg::TFileRegistryStore registry(settings, std::cerr);
 
@@ -100,8 +116,12 @@ int main(int argc, char** argv) {
         application->OnAnotherInstance = [&fmMain] {
             fmMain.RestoreWindow();
         };
+        application->OnCommand = [&fmMain](const std::string& command) {
+            return fmMain.RunCommand(command);
+        };
         application->Run(fmMain.Window());
         application->OnAnotherInstance = nullptr;
+        application->OnCommand = nullptr;
     }
     return 0;
 }

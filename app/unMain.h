@@ -87,6 +87,12 @@ public:
     void FormKeyDown(int key, ui::TShiftState shift);
     // The wheel over the window or the tray icon: the volume a step a notch, the balance kept.
     void WheelVolume(int notches);
+    // The louder channel moved by `delta` of the volume's range, stopping at the ends, the
+    // balance kept.
+    void TurnVolume(std::int32_t delta);
+    // A command of another start of the program (`--volume=+5`, `--mute`, `--status`, ...):
+    // done as the keys do it, answered with "ok", the status line, or "error" and why.
+    std::string RunCommand(const std::string& command);
     // The louder channel set, the other at its share of it; the knob and readout follow.
     void SetLouderChannel(std::int32_t louder);
     // The knob and readout of the volume after the wheel, painted.

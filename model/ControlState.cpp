@@ -154,7 +154,11 @@ std::string TfmMain::LevelText() const {
 }
 
 void TfmMain::WheelVolume(int notches) {
-    if (!Has(mcMasterVolume) || !RangesSet || notches == 0)
+    TurnVolume(notches * WheelStep(VolumeMin, VolumeMax));
+}
+
+void TfmMain::TurnVolume(std::int32_t delta) {
+    if (!Has(mcMasterVolume) || !RangesSet || delta == 0)
         return;
     // The louder channel moves by a twentieth of the range a notch, stopping at the ends, and
     // the other keeps its ratio to it, as the sound server's own balance does.
@@ -162,14 +166,13 @@ void TfmMain::WheelVolume(int notches) {
     const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0) - VolumeMin;
     const std::int32_t right = Mixer->GetControlValue(mcMasterVolume, 1) - VolumeMin;
     const std::int32_t range = static_cast<std::int32_t>(VolumeMax) - VolumeMin;
-    // At the top already, where a level above a limit reads too, a notch up writes nothing:
+    // At the top already, where a level above a limit reads too, a turn up writes nothing:
     // the level stays as it is.
-    if (notches > 0 && std::max(left, right) >= range) {
+    if (delta > 0 && std::max(left, right) >= range) {
         ShowWheelLevel();
         return;
     }
-    SetLouderChannel(
-        std::clamp(std::max(left, right) + notches * WheelStep(VolumeMin, VolumeMax), 0, range));
+    SetLouderChannel(std::clamp(std::max(left, right) + delta, 0, range));
 }
 
 void TfmMain::SetLouderChannel(std::int32_t louder) {

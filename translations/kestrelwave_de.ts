@@ -33,6 +33,25 @@
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>the sound card has no volume</source>
+        <translation>die Soundkarte hat keine Lautstärke</translation>
+    </message>
+    <message>
+        <source>there is no microphone</source>
+        <translation>es gibt kein Mikrofon</translation>
+    </message>
+    <message>
+        <source>the sound card has no mute</source>
+        <translation>die Soundkarte lässt sich nicht stummschalten</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>unbekannter Befehl „%1“</translation>
+    </message>
+</context>
+<context>
     <name>Errors</name>
     <message>
         <source>Unspecified error</source>
@@ -193,6 +212,18 @@
         <translation>Unbekannte Option „%1“; siehe --help</translation>
     </message>
     <message>
+        <source>%1 takes +N, -N or N, a whole number of percent from 0 to 100</source>
+        <translation>%1 nimmt +N, -N oder N, eine ganze Zahl von Prozent von 0 bis 100</translation>
+    </message>
+    <message>
+        <source>%1 takes on, off or toggle</source>
+        <translation>%1 nimmt on, off oder toggle</translation>
+    </message>
+    <message>
+        <source>Only one of --volume, --mute, --mic-mute, --toggle-face and --status at a time</source>
+        <translation>Nur eine der Optionen --volume, --mute, --mic-mute, --toggle-face und --status auf einmal</translation>
+    </message>
+    <message>
         <source>Usage: kestrelwave [OPTION]...
 A skinned volume control for the desktop.
 
@@ -209,6 +240,18 @@ A skinned volume control for the desktop.
   --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default
                          $XDG_CONFIG_HOME/kestrelwave/registry.reg)
   --dump-skin DIR        write every skin image as a BMP file into DIR
+
+Commands to the applet that runs on the same settings file, for key bindings:
+  --volume=+N, --volume=-N
+                         turn the volume up or down N percent (5 is a wheel notch)
+  --volume=N             set the volume to N percent
+  --mute[=on|off|toggle] mute, turn the sound on, or toggle (the default)
+  --mic-mute[=on|off|toggle]
+                         the same for the microphone
+  --toggle-face          hide or show the window, as a click on the tray icon does
+  --status               print the volume, as &quot;65 %&quot; or &quot;65 % muted&quot;
+For example, in sway or i3: bindsym XF86AudioRaiseVolume exec kestrelwave --volume=+5
+and in Hyprland: bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5
   -h, --help             this text
   -v, --version          the program&apos;s version
 
@@ -230,6 +273,20 @@ Eine Lautstärkeregelung mit eigenem Aussehen für den Desktop.
   --registry DATEI       die Einstellungsdatei (auch KESTRELWAVE_REGISTRY; Vorgabe
                          $XDG_CONFIG_HOME/kestrelwave/registry.reg)
   --dump-skin ORDNER     jedes Bild der Oberfläche als BMP-Datei in ORDNER schreiben
+
+Befehle an die Anwendung, die mit derselben Einstellungsdatei läuft, für Tastenbelegungen:
+  --volume=+N, --volume=-N
+                         die Lautstärke um N Prozent erhöhen oder senken (5 ist eine
+                         Rastung des Mausrads)
+  --volume=N             die Lautstärke auf N Prozent stellen
+  --mute[=on|off|toggle] stummschalten, den Ton einschalten oder umschalten (Vorgabe)
+  --mic-mute[=on|off|toggle]
+                         dasselbe für das Mikrofon
+  --toggle-face          das Fenster ausblenden oder zeigen, wie ein Klick auf das
+                         Symbol im Infobereich
+  --status               die Lautstärke ausgeben, als „65 %“ oder „65 % muted“
+Zum Beispiel in sway oder i3: bindsym XF86AudioRaiseVolume exec kestrelwave --volume=+5
+und in Hyprland: bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5
   -h, --help             dieser Text
   -v, --version          die Version des Programms
 

@@ -33,6 +33,25 @@
     </message>
 </context>
 <context>
+    <name>Commands</name>
+    <message>
+        <source>the sound card has no volume</source>
+        <translation>la carte son n’a pas de volume</translation>
+    </message>
+    <message>
+        <source>there is no microphone</source>
+        <translation>il n’y a pas de micro</translation>
+    </message>
+    <message>
+        <source>the sound card has no mute</source>
+        <translation>la carte son ne peut pas couper le son</translation>
+    </message>
+    <message>
+        <source>unknown command &quot;%1&quot;</source>
+        <translation>commande inconnue « %1 »</translation>
+    </message>
+</context>
+<context>
     <name>Errors</name>
     <message>
         <source>Unspecified error</source>
@@ -193,6 +212,18 @@
         <translation>Option « %1 » inconnue ; voir --help</translation>
     </message>
     <message>
+        <source>%1 takes +N, -N or N, a whole number of percent from 0 to 100</source>
+        <translation>%1 prend +N, -N ou N, un nombre entier de pour cent de 0 à 100</translation>
+    </message>
+    <message>
+        <source>%1 takes on, off or toggle</source>
+        <translation>%1 prend on, off ou toggle</translation>
+    </message>
+    <message>
+        <source>Only one of --volume, --mute, --mic-mute, --toggle-face and --status at a time</source>
+        <translation>Une seule des options --volume, --mute, --mic-mute, --toggle-face et --status à la fois</translation>
+    </message>
+    <message>
         <source>Usage: kestrelwave [OPTION]...
 A skinned volume control for the desktop.
 
@@ -209,6 +240,18 @@ A skinned volume control for the desktop.
   --registry FILE        the settings file (also KESTRELWAVE_REGISTRY; default
                          $XDG_CONFIG_HOME/kestrelwave/registry.reg)
   --dump-skin DIR        write every skin image as a BMP file into DIR
+
+Commands to the applet that runs on the same settings file, for key bindings:
+  --volume=+N, --volume=-N
+                         turn the volume up or down N percent (5 is a wheel notch)
+  --volume=N             set the volume to N percent
+  --mute[=on|off|toggle] mute, turn the sound on, or toggle (the default)
+  --mic-mute[=on|off|toggle]
+                         the same for the microphone
+  --toggle-face          hide or show the window, as a click on the tray icon does
+  --status               print the volume, as &quot;65 %&quot; or &quot;65 % muted&quot;
+For example, in sway or i3: bindsym XF86AudioRaiseVolume exec kestrelwave --volume=+5
+and in Hyprland: bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5
   -h, --help             this text
   -v, --version          the program&apos;s version
 
@@ -231,6 +274,19 @@ Un réglage du volume à l’habillage personnalisé pour le bureau.
   --registry FICHIER     le fichier des réglages (aussi KESTRELWAVE_REGISTRY ; par défaut
                          $XDG_CONFIG_HOME/kestrelwave/registry.reg)
   --dump-skin DOSSIER    écrire chaque image de l’habillage en fichier BMP dans DOSSIER
+
+Commandes à l’applet qui tourne sur le même fichier de réglages, pour les raccourcis :
+  --volume=+N, --volume=-N
+                         monter ou baisser le volume de N pour cent (5 est un cran de
+                         la molette)
+  --volume=N             régler le volume à N pour cent
+  --mute[=on|off|toggle] couper le son, le rétablir, ou basculer (par défaut)
+  --mic-mute[=on|off|toggle]
+                         de même pour le micro
+  --toggle-face          masquer ou montrer la fenêtre, comme un clic sur l’icône
+  --status               afficher le volume, comme « 65 % » ou « 65 % muted »
+Par exemple, dans sway ou i3 : bindsym XF86AudioRaiseVolume exec kestrelwave --volume=+5
+et dans Hyprland : bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5
   -h, --help             ce texte
   -v, --version          la version du programme
 

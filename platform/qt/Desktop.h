@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/ui/Application.h"
 
@@ -12,6 +13,9 @@ namespace qtui {
 void LoadTranslations();
 // Gives Qt's own widgets the same language; once the application is made.
 void InstallQtTranslations();
+
+// The name of the single-instance socket of a settings file, by its canonical path.
+std::string InstanceName(const std::string& key);
 
 // Makes the one Qt application of the process. SIGTERM and SIGINT then close the main window
 // the orderly way while the message loop runs.

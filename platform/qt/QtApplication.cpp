@@ -233,15 +233,17 @@ void TQtApplication::BringToFront() {
         window->raise();
 }
 
+std::string InstanceName(const std::string& key) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
+        .toHex()
+        .left(16)
+        .toStdString();
+}
+
 bool TQtApplication::ClaimSingleInstance(const std::string& key) {
     // A socket per settings file in a folder of the user's own; a running instance answers on
-    // it, and a connection of the same user asks it to show itself.
-    const std::string name =
-        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256)
-            .toHex()
-            .left(16)
-            .toStdString();
-    switch (FInstance.Claim(name, std::cerr)) {
+    // it: a connection of the same user asks it to show itself, or sends a command.
+    switch (FInstance.Claim(InstanceName(key), std::cerr)) {
     case ui::TInstanceSocket::TClaim::Shown:
         return false;
     case ui::TInstanceSocket::TClaim::Unguarded:
@@ -250,9 +252,17 @@ bool TQtApplication::ClaimSingleInstance(const std::string& key) {
         break;
     }
     FInstanceWatch = WatchReadable(FInstance.Fd(), [this] {
-        while (FInstance.TakeRequest())
-            if (OnAnotherInstance)
-                Guarded(OnAnotherInstance);
+        FInstance.TakeRequests(*this, [this](const std::string& request) {
+            std::string answer = "error the applet takes no commands";
+            if (request == "show") {
+                answer = "ok";
+                if (OnAnotherInstance)
+                    Guarded(OnAnotherInstance);
+            } else if (OnCommand) {
+                Guarded([&] { answer = OnCommand(request); });
+            }
+            return answer;
+        });
     });
     return true;
 }

@@ -109,6 +109,8 @@ public:
     // has then been asked to show itself.
     virtual bool ClaimSingleInstance(const std::string& key) = 0;
     std::function<void()> OnAnotherInstance;
+    // A command from another start for the same key (see TInstanceSocket): the answer's line.
+    std::function<std::string(const std::string& command)> OnCommand;
 
     // The desktop's own double-click interval in milliseconds.
     virtual unsigned DoubleClickTime() const = 0;

@@ -1,10 +1,17 @@
 // One running applet per settings file: a Unix socket in a folder of the user's own, on which
-// the running one listens and which a second start connects to, asking it to show itself. Each
-// side checks that the other is the same user.
+// the running one listens and which a second start connects to, asking it to show itself, or
+// sending it a command and reading its answer. Each side checks that the other is the same
+// user. A request is one line, and so is its answer.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "platform/ui/Application.h"
 
 namespace ui {
 
@@ -24,16 +31,31 @@ public:
     TClaim Claim(const std::string& name, std::ostream& warnings);
     // The listening socket, to be watched for connections; -1 before a claim.
     int Fd() const { return FListening; }
-    // Takes a waiting connection; true when it came from this user, which asks to be shown.
-    bool TakeRequest();
+    // Takes the waiting connections of this user (others' are closed unread) and reads each
+    // one's request on the loop, without waiting for it: `answer` gives the line sent back.
+    void TakeRequests(IApplication& application,
+                      const std::function<std::string(const std::string&)>& answer);
+
+    // Sends a request to the applet that runs for `name` and reads its answer, waiting up to
+    // two seconds; false when none runs (or it is another user's).
+    static bool Ask(const std::string& name, const std::string& request, std::string& answer);
 
     // $XDG_RUNTIME_DIR/kestrelwave, else /tmp/kestrelwave-UID: made 0700 where missing, and
     // empty with `problem` set unless it is a folder of this user that no one else may enter.
     static std::string Folder(std::string& problem);
 
 private:
+    // A connection whose request has not come whole yet.
+    struct TConnection {
+        std::unique_ptr<IFdWatch> Watch;
+        std::string Request;
+    };
+    void Read(int fd, const std::function<std::string(const std::string&)>& answer);
+
     int FListening = -1;
     std::string FPath;
+    std::map<int, TConnection> FConnections;
+    std::vector<TConnection> FFinished; // answered, their watches to go at the next request
 };
 
 } // namespace ui

@@ -83,3 +83,57 @@ TEST(DriverSelection, MakesSimulatedCardsAndRefusesOthers) {
 }
 
 } // namespace
+
+namespace {
+
+// The commands for a running applet, as its socket takes them, and the values refused.
+struct TCommandCase {
+    std::vector<std::string> Arguments;
+    const char* Command; // nullptr: refused, with this message
+    const char* Refusal;
+};
+
+class CommandOption : public testing::TestWithParam<TCommandCase> {};
+
+TEST_P(CommandOption, IsTheLineTheAppletTakesOrARefusalNamingTheOption) {
+    const TCommandCase& c = GetParam();
+    if (c.Command) {
+        EXPECT_EQ(Parse(c.Arguments).Command, c.Command);
+        return;
+    }
+    try {
+        Parse(c.Arguments);
+        ADD_FAILURE() << "not refused";
+    } catch (const Exception& error) {
+        EXPECT_EQ(error.Message(), c.Refusal);
+    }
+}
+
+constexpr const char* Volume =
+    "--volume takes +N, -N or N, a whole number of percent from 0 to 100";
+INSTANTIATE_TEST_SUITE_P(
+    Commands, CommandOption,
+    testing::Values(TCommandCase{{"--volume=+5"}, "volume +5", nullptr},
+                    TCommandCase{{"--volume", "-5"}, "volume -5", nullptr},
+                    TCommandCase{{"--volume=40"}, "volume 40", nullptr},
+                    TCommandCase{{"--volume=100"}, "volume 100", nullptr},
+                    TCommandCase{{"--mute"}, "mute toggle", nullptr},
+                    TCommandCase{{"--mute=on"}, "mute on", nullptr},
+                    TCommandCase{{"--mic-mute=off"}, "mic-mute off", nullptr},
+                    TCommandCase{{"--mic-mute"}, "mic-mute toggle", nullptr},
+                    TCommandCase{{"--toggle-face", "--registry", "/a.reg"}, "toggle-face", nullptr},
+                    TCommandCase{{"--status"}, "status", nullptr},
+                    TCommandCase{{"--volume=101"}, nullptr, Volume},
+                    TCommandCase{{"--volume=+"}, nullptr, Volume},
+                    TCommandCase{{"--volume=5%"}, nullptr, Volume},
+                    TCommandCase{{"--volume=++5"}, nullptr, Volume},
+                    TCommandCase{{"--volume=-0x5"}, nullptr, Volume},
+                    TCommandCase{{"--volume="}, nullptr, Volume},
+                    TCommandCase{{"--mute=yes"}, nullptr, "--mute takes on, off or toggle"},
+                    TCommandCase{{"--mic-mute="}, nullptr, "--mic-mute takes on, off or toggle"},
+                    TCommandCase{{"--status", "--mute"},
+                                 nullptr,
+                                 "Only one of --volume, --mute, --mic-mute, --toggle-face and "
+                                 "--status at a time"}));
+
+} // namespace

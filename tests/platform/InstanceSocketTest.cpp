@@ -1,5 +1,5 @@
-// The single-instance socket: a second claim shows the first, the folder must be the user's
-// own, and a connection of another user asks nothing.
+// The single-instance socket: a second claim shows the first, a command is answered, the folder
+// must be the user's own, and a connection of another user asks nothing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <thread>
+
 #include "platform/ui/InstanceSocket.h"
+#include "tests/support/HeadlessUi.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -30,8 +33,23 @@ protected:
         else
             ::setenv("XDG_RUNTIME_DIR", FOld.c_str(), 1);
     }
+    // Serves the connections waiting on `socket` until `done`, or for `milliseconds`, each
+    // request noted and answered with its own text backwards.
+    void Serve(TInstanceSocket& socket, const std::function<bool()>& done,
+               int milliseconds = 2000) {
+        const auto listening = Application.WatchReadable(socket.Fd(), [&] {
+            socket.TakeRequests(Application, [this](const std::string& request) {
+                Requests.push_back(request);
+                return std::string(request.rbegin(), request.rend());
+            });
+        });
+        Application.RunUntil(done, milliseconds);
+    }
+
     TTempFolder Folder;
     std::ostringstream Warnings;
+    headless::THeadlessApplication Application;
+    std::vector<std::string> Requests;
 
 private:
     std::string FOld;
@@ -44,11 +62,27 @@ TEST_F(InstanceSocket, ASecondClaimAsksTheFirstToShowItself) {
     ASSERT_EQ(::stat(Folder.File("kestrelwave").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(second.Claim("a1b2", Warnings), TInstanceSocket::TClaim::Shown);
-    EXPECT_TRUE(first.TakeRequest());
-    EXPECT_FALSE(first.TakeRequest()) << "one request";
+    Serve(
+        first, [&] { return Requests.size() > 1; }, 300);
+    EXPECT_EQ(Requests, (std::vector<std::string>{"show"})) << "one request";
     EXPECT_EQ(other.Claim("c3d4", Warnings), TInstanceSocket::TClaim::Claimed)
         << "another settings file runs beside it";
     EXPECT_EQ(Warnings.str(), "");
+}
+
+// A command and its answer, a line each; with no applet running, no answer at all.
+TEST_F(InstanceSocket, ACommandIsAnsweredByTheOneThatRuns) {
+    std::string answer;
+    EXPECT_FALSE(TInstanceSocket::Ask("a1b2", "status", answer)) << "none runs";
+    TInstanceSocket first;
+    ASSERT_EQ(first.Claim("a1b2", Warnings), TInstanceSocket::TClaim::Claimed);
+    bool answered = false;
+    std::thread asking([&] { answered = TInstanceSocket::Ask("a1b2", "volume +5", answer); });
+    Serve(first, [&] { return !Requests.empty(); });
+    asking.join();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(answer, "5+ emulov");
+    EXPECT_EQ(Requests, (std::vector<std::string>{"volume +5"}));
 }
 
 TEST_F(InstanceSocket, ASocketLeftByAnInstanceThatDiedIsTakenOver) {
@@ -106,7 +140,9 @@ TEST_F(InstanceSocket, AConnectionOfAnotherUserAsksNothing) {
     int status = 0;
     ::waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user connected";
-    EXPECT_FALSE(first.TakeRequest()) << "another user's connection asks nothing";
+    Serve(
+        first, [&] { return !Requests.empty(); }, 300);
+    EXPECT_TRUE(Requests.empty()) << "another user's connection asks nothing";
 }
 
 } // namespace
