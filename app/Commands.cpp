@@ -44,8 +44,8 @@ void TfmMain::LaunchMixerApp() {
         return;
     std::string text = TrArg(Tr("Shell", "Can't execute %1"), {FDefaultPopupMenuCommand}) + "\n\r" +
                        ShellErrorReason(result);
-    // A name that is no program was tried as the desktop's mixer, which is not there either.
-    if (result == ui::SE_ERR_FNF && FDefaultPopupMenuCommand.find('/') == std::string::npos)
+    // The shipped default was tried as the desktop's mixer, which is not there either.
+    if (result == ui::SE_ERR_FNF && ui::StandsForDesktopMixer(FDefaultPopupMenuCommand))
         text += "\n\r" + TrArg(Tr("Shell", "None is installed of %1"), {ui::DesktopMixers});
     Application.MessageBox(text, Application.Title(), ui::MB_ICONINFORMATION | ui::MB_OK);
 }

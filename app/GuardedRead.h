@@ -40,7 +40,7 @@ private:
     reg::IRegistryStore& FStore;
 };
 
-// A write the behaviour makes silent (a colour, the options dialog's write-back and memory): a
+// A write that fails without a word (a colour, the options dialog's write-back and memory): a
 // store that cannot take it loses that value only, and the program goes on without a box.
 template <class TWrite>
 void WriteSilently(TWrite write) {

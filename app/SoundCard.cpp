@@ -101,6 +101,15 @@ std::vector<TMixerTarget> TfmMain::ChoosableTargets() const {
         for (TMixerTarget& target : SoundTargets(kind))
             choices.push_back(std::move(target));
     }
+    // The device in use is offered where no system lists it (a simulated card, a device given
+    // by name), by the name the card gives itself.
+    const bool listed = std::any_of(choices.begin(), choices.end(), [this](const auto& choice) {
+        return choice.Choice == SoundDevice;
+    });
+    MIXERCAPSA caps{};
+    if (!listed && !IsStream(SoundDevice) &&
+        mixerGetDevCapsA(0, &caps, sizeof caps) == MMSYSERR_NOERROR && caps.szPname[0])
+        choices.insert(choices.begin() + 1, {TTargetKind::Output, SoundDevice, "", caps.szPname});
     return choices;
 }
 

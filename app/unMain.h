@@ -21,7 +21,6 @@
 #include "platform/winmm/MixerDriver.h"
 #include "skin/SkinImages.h"
 
-// The skin's images are the form's own, under the names they have in the behaviour.
 // The reason text for a failed shell open's result code; empty for codes without one.
 std::string ShellErrorReason(int result);
 
@@ -29,7 +28,8 @@ class TfmOptions;
 
 class TfmMain : public TSkinImages {
 public:
-    // Builds the form and its components as its resource declares them, then runs FormCreate.
+    // Builds the window, its menu, tray icon, timers and mixer component, each set up as the
+    // start expects to find it, then runs FormCreate.
     TfmMain(ui::IApplication& application, reg::IRegistryStore& registry);
     // Runs FormDestroy; the components, the tray icon among them, go after it.
     ~TfmMain();
@@ -257,7 +257,7 @@ public:
     std::unique_ptr<winmm::IMixerDriver> FChosenDriver;
     std::unique_ptr<winmm::TMixerDriverInstallation> FChosenDriverInstallation;
 
-    // Components, as the form declares them.
+    // The window's components, made by the constructor before FormCreate runs.
     std::unique_ptr<ui::IMainWindow> FWindow;
     std::unique_ptr<TMidiMixer> Mixer; // gone after FormCloseQuery
     std::unique_ptr<ui::ITrayIcon> TrayIcon;

@@ -22,9 +22,10 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
         desktop-file-utils appstream dpkg-dev man-db
         alsa-utils pulseaudio-utils libxdamage-dev libglib2.0-dev
     )
-    # The sound-server tests run a private server of what the machine has: on a PipeWire desktop
-    # its pulse layer (PulseAudio would conflict with it), otherwise PulseAudio.
-    if installed pipewire-pulse || installed pipewire-alsa; then
+    # The sound-server tests run a private server of the kind sound-server-kind.sh decides from
+    # what the machine has: on a PipeWire desktop its pulse layer (PulseAudio would conflict with
+    # it), otherwise PulseAudio.
+    if [ "$(bash "$(dirname "$0")/sound-server-kind.sh")" = pipewire ]; then
         packages+=(pipewire pipewire-pulse wireplumber pipewire-alsa)
     else
         packages+=(pulseaudio libasound2-plugins)

@@ -260,7 +260,7 @@ Qt&apos;s own options, such as -platform NAME and -display DISPLAY, are passed o
         <translation>Aufruf: kestrelwave [OPTION]...
 Eine Lautstärkeregelung mit eigenem Aussehen für den Desktop.
 
-  --mixer=auto           der Soundserver, wo einer läuft, sonst ALSAs Standardgerät
+  --mixer=auto           der Soundserver, wo einer läuft, sonst das ALSA-Standardgerät
                          (die Vorgabe, sofern im Menü keine Soundkarte gewählt ist)
   --mixer=pulse[:SINK]   ein Ausgang des Soundservers (Vorgabe: sein Standardausgang)
   --mixer=pulse-input[:QUELLE]
@@ -290,7 +290,7 @@ und in Hyprland: bind = , XF86AudioRaiseVolume, exec, kestrelwave --volume=+5
   -h, --help             dieser Text
   -v, --version          die Version des Programms
 
-Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weitergegeben.
+Die Qt-eigenen Optionen wie -platform NAME und -display DISPLAY werden an Qt weitergegeben.
 </translation>
     </message>
 </context>
@@ -495,7 +495,7 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
     </message>
     <message>
         <source>Muted</source>
-        <translation>Stumm</translation>
+        <translation>Stummgeschaltet</translation>
     </message>
     <message>
         <source> Main window </source>
@@ -771,7 +771,7 @@ Qts eigene Optionen wie -platform NAME und -display DISPLAY werden an Qt weiterg
     <name>Tray</name>
     <message>
         <source>Muted</source>
-        <translation>Stumm</translation>
+        <translation>Stummgeschaltet</translation>
     </message>
     <message>
         <source>Volume %1 %</source>

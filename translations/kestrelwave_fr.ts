@@ -575,11 +575,11 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
     </message>
     <message>
         <source>Indicator Bkg</source>
-        <translation>Fond afficheur</translation>
+        <translation>Fond de l’afficheur</translation>
     </message>
     <message>
         <source>Indicator</source>
-        <translation>Texte afficheur</translation>
+        <translation>Texte de l’afficheur</translation>
     </message>
     <message>
         <source>Caption</source>

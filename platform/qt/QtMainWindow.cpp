@@ -106,6 +106,8 @@ TFaceWidget::TFaceWidget(TQtMainWindow& owner)
     else
         setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
+    // An applet is seldom the active window, and Qt shows tooltips only in the active one.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     FScreenCopy = TXScreenCopy::ForApplication();

@@ -18,9 +18,15 @@ public:
     explicit TQtXEmbedIcon(ui::ITrayIcon& owner);
 
     void SetPicture(const QImage& picture) override;
-    void SetHint(const QString& hint) override { FIcon.setToolTip(hint); }
-    // Qt's icon keeps its one line.
-    void SetState(const QString&) override {}
+    // Qt's icon has one line: the title with the state after it, "Kestrelwave: Volume 65 %".
+    void SetHint(const QString& hint) override {
+        FHint = hint;
+        ShowToolTip();
+    }
+    void SetState(const QString& state) override {
+        FState = state;
+        ShowToolTip();
+    }
     void SetPopupMenu(ui::TPopupMenu* menu) override;
     void Show() override { FIcon.show(); }
     bool Holds() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
@@ -30,12 +36,14 @@ public:
 private:
     // The wheel over Qt's icon reaches the icon object as an event.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void ShowToolTip() { FIcon.setToolTip(FState.isEmpty() ? FHint : FHint + ": " + FState); }
 
     ui::ITrayIcon& FOwner;
     QSystemTrayIcon FIcon;
     QMenu FMenu;
     ui::TPopupMenu* FPopup = nullptr;
     TWheelNotches FWheel;
+    QString FHint, FState;
 };
 
 } // namespace qtui

@@ -61,14 +61,24 @@ TShellTarget DesktopMixer(const std::string& searchPath) {
 
 } // namespace
 
+bool StandsForDesktopMixer(const std::string& file) {
+    static const std::string classic = "SNDVOL32.EXE";
+    return file.empty() ||
+           (file.size() == classic.size() &&
+            std::equal(file.begin(), file.end(), classic.begin(), [](char a, char b) {
+                return std::toupper(static_cast<unsigned char>(a)) == b;
+            }));
+}
+
 TShellTarget ResolveShellTarget(const std::string& file, const std::string& searchPath) {
     if (file.find('/') == std::string::npos) {
         if (IsAddress(file))
             return {TShellKind::Address, file, {}, 0};
         const std::string program = file.empty() ? "" : FindProgram(file, searchPath);
-        if (program.empty())
-            return DesktopMixer(searchPath);
-        return {TShellKind::Program, program, {}, 0};
+        if (!program.empty())
+            return {TShellKind::Program, program, {}, 0};
+        // A name the user typed is that program, which is not there.
+        return StandsForDesktopMixer(file) ? DesktopMixer(searchPath) : Failure(SE_ERR_FNF);
     }
     if (IsAddress(file) && file.find(':') < file.find('/'))
         return {TShellKind::Address, file, {}, 0};

@@ -25,10 +25,13 @@ constexpr int ShellSucceeded = 42;
 
 // The whole text is one file name, never split into a command line. A name with a slash is a
 // path; one without is looked for among the folders of `searchPath` (as $PATH lists them); an
-// address such as https://... or mailto:... goes to the opener. A name that is no program on
-// the search path (the classic "SNDVOL32.EXE" among them) stands for the desktop's own mixer:
-// the first installed of DesktopMixers.
+// address such as https://... or mailto:... goes to the opener. The classic "SNDVOL32.EXE" (in
+// any case) and an empty name, where no program has that name, stand for the desktop's own
+// mixer: the first installed of DesktopMixers. Any other name that is no program on the search
+// path is not found.
 TShellTarget ResolveShellTarget(const std::string& file, const std::string& searchPath);
+// Whether the name stands for the desktop's own mixer: the shipped default, or none.
+bool StandsForDesktopMixer(const std::string& file);
 
 // What a name without a program is tried as, in order, for a message that says so.
 inline const char* const DesktopMixers =

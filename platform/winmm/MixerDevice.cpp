@@ -134,6 +134,7 @@ void TMixerDevice::Back() {
 }
 
 void TMixerDevice::Resync() {
+    FShapes.clear();
     Index();
     std::vector<TShape> shape = Shape();
     // Other channels or controls: the lines as read at activation no longer hold.
@@ -456,6 +457,13 @@ MMRESULT TMixerDevice::SetControlDetails(HMIXEROBJ hmxobj, MIXERCONTROLDETAILS* 
     } else {
         if (const MMRESULT result = FBackend.Read(control->Id, FChannels))
             return result;
+        // Every channel's relation to the others, as last seen above silence, survives a turn
+        // down to nothing and back: the silent channels take that shape again first.
+        std::vector<DWORD>& shape = FShapes[control->Id];
+        if (std::any_of(FChannels.begin(), FChannels.end(), [](DWORD v) { return v > 0; }))
+            shape = FChannels;
+        else if (shape.size() == FChannels.size())
+            FChannels = shape;
         WritePair(line->Definition->Channels, FChannels, {in[0].dwValue, in[1].dwValue});
     }
     const DWORD id = control->Id;

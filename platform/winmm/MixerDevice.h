@@ -106,6 +106,8 @@ private:
     // Every control's values on the device's channels as last read or written, so that only a
     // real change is reported.
     std::map<DWORD, std::vector<DWORD>> FSeen;
+    // Each control's channels as last seen above silence, for the way back from it.
+    std::map<DWORD, std::vector<DWORD>> FShapes;
     std::unique_ptr<ui::IMessageWindow> FTargetsPoster; // while a change of targets is owed
     bool FTargetsOwed = false;
 };

@@ -13,7 +13,7 @@ namespace {
 // How long "auto" waits for a sound server to answer; a local one answers at once.
 constexpr int ServerAnswerTime = 1000;
 // How long the start waits for a server that does not listen yet, asking again and again.
-constexpr auto ServerStartTime = std::chrono::seconds(10);
+constexpr auto ServerStartTime = std::chrono::seconds(30);
 constexpr auto ServerRetryTime = std::chrono::milliseconds(200);
 
 using TMake = std::unique_ptr<IMixerDriver> (*)(ui::IApplication&, TTargetKind,

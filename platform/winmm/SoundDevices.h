@@ -21,7 +21,7 @@ std::unique_ptr<IMixerDriver> CreateDriver(const std::string& choice,
 
 // The same at the start of the applet, which a session may start before its sound server: under
 // "auto" and the sound server's choices, when no server listens yet and ALSA has nothing either,
-// the server is waited for up to ten seconds before the driver is given as it is.
+// the server is waited for up to thirty seconds before the driver is given as it is.
 std::unique_ptr<IMixerDriver> CreateStartingDriver(const std::string& choice,
                                                    ui::IApplication& application);
 

@@ -43,4 +43,53 @@ wait "$applet_pid" || fail "the applet failed after the message box"
 cmp -s "$work/before.reg" "$work/registry.reg" || fail "the settings file changed"
 
 check
+
+# With tooltips on, one shows over the face while another window is the active one, as it
+# mostly is for an applet.
+printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave]\n"FShowTooltips"=dword:00000001\n' \
+    >"$work/tips.reg"
+start_applet --mixer=sim --registry "$work/tips.reg"
+start_helper other xmessage -title other -geometry +10+10 other
+wait_for xdotool search --onlyvisible --name '^other$' || fail "no other window"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^other$" | head -n 1)"
+xdotool mousemove $((left + 40)) $((top + 94))
+sleep 0.2
+xdotool mousemove $((left + 42)) $((top + 95))
+tooltip_shown() {
+    local id
+    for id in $(xdotool search --onlyvisible --class kestrelwave); do
+        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 80x134$' || return 0
+    done
+    return 1
+}
+wait_for tooltip_shown || fail "no tooltip over the inactive face"
+stop_helper other
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly"
+check
+
+# The Mixer item: the shipped default starts the desktop's own mixer (a stand-in pavucontrol on
+# the search path); a bare name the user typed that is no program says so and starts nothing.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\ntouch "%s/mixer-started"\n' "$work" >"$work/bin/pavucontrol"
+chmod +x "$work/bin/pavucontrol"
+for command in SNDVOL32.EXE nosuchprog; do
+    rm -f "$work/mixer-started"
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave]\n"DefaultPopupMenuCommand"="%s"\n' \
+        "$command" >"$work/mixer.reg"
+    PATH="$work/bin:$PATH" start_applet --mixer=sim --registry "$work/mixer.reg"
+    menu_item 3
+    if [ "$command" = SNDVOL32.EXE ]; then
+        wait_for test -e "$work/mixer-started" || fail "the default did not start the desktop's mixer"
+    else
+        boxes() { [ "$(xdotool search --onlyvisible --name '^Kestrelwave$' | wc -l)" -ge 2 ]; }
+        wait_for boxes || fail "no box for a command that is not there"
+        [ ! -e "$work/mixer-started" ] || fail "nosuchprog started the desktop's mixer"
+    fi
+    kill -TERM "$applet_pid"
+    wait "$applet_pid" || fail "the applet did not end cleanly"
+done
+[ "$(grep -c "Can't execute nosuchprog" "$work/applet.log")" -eq 1 ] ||
+    fail "the box at the end: $(cat "$work/applet.log")"
+check
 passed "desktop applet"

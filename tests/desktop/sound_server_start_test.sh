@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The sound server as a login brings it: one that starts three seconds after the applet is
+# The sound server as a login brings it: one that starts twenty seconds after the applet is
 # waited for, and the applet works on it; one that is lost and comes back takes its error box
 # away again, and the face takes the wheel, with no warning of the toolkit's on the way; and where none ever comes, the applet says "Sound
-# card not found" after its wait, naming the server on standard error.
+# card not found" after its wait of thirty seconds, naming the server on standard error, and the
+# box stays until it is closed.
 set -euo pipefail
 
 applet=$1
@@ -26,11 +27,11 @@ wheel_up_on_face() {
     xdotool mousemove $((left + 40)) $((top + 70)) click 4
 }
 
-# Late by three seconds.
+# Late by twenty seconds, as logins without a socket-activated server may be.
 "$applet" --registry "$work/registry.reg" 2>>"$work/applet.log" &
 applet_pid=$!
 pids+=("$applet_pid")
-sleep 3
+sleep 20
 kill -0 "$applet_pid" || fail "the applet ended before the sound server came"
 box_open && fail "the applet gave up before the sound server came"
 start_sound_server
@@ -67,9 +68,11 @@ started=$(date +%s)
 "$applet" --mixer=pulse --registry "$work/registry.reg" 2>>"$work/applet.log" &
 applet_pid=$!
 pids+=("$applet_pid")
-wait_for_seconds 20 box_open || fail "no box came without a sound server"
+wait_for_seconds 40 box_open || fail "no box came without a sound server"
 waited=$(($(date +%s) - started))
-[ "$waited" -ge 9 ] || fail "the box came after $waited s, before the wait for a server was over"
+[ "$waited" -ge 29 ] || fail "the box came after $waited s, before the wait for a server was over"
+sleep 5
+box_open || fail "the box went by itself"
 grep -q "the sound server cannot be reached" "$work/applet.log" ||
     fail "standard error does not name the server: $(cat "$work/applet.log")"
 face_shown && fail "the face showed without a sound card"

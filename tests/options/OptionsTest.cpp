@@ -375,6 +375,15 @@ TEST_F(Options, TheDesktopPageChoosesTheSoundCardAndStoresTheDesktopsOptions) {
     form.CreateSoundDriver = [](const std::string& choice) {
         return winmm::CreateMixerDriver(choice);
     };
+    // A device that no system lists, such as a simulated card, is offered by its own name.
+    form.SoundDevice = "sim:quad";
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.cbSoundCard.Items,
+                  (std::vector<std::string>{"Default", "Simulated Sound Card", "Full", "No bass",
+                                            "Default input"}));
+        EXPECT_EQ(dialog.cbSoundCard.ItemIndex, 1);
+    });
+    form.SoundDevice = "sim:full";
     auto change = [](TfmOptions& dialog) {
         EXPECT_EQ(dialog.pcOptions.Pages.back(), "Desktop");
         EXPECT_EQ(dialog.cbSoundCard.Items,

@@ -64,8 +64,8 @@ TEST_F(ShellTarget, FailuresCarryTheirResultCodes) {
               "");
 }
 
-// A name that is no program, the classic "SNDVOL32.EXE" among them, starts the first desktop
-// mixer installed, in this order.
+// The classic "SNDVOL32.EXE", in any case, and no command at all start the first desktop mixer
+// installed, in this order; a name the user typed that is no program is not found.
 TEST_F(ShellTarget, ANameThatIsNoProgramStartsTheDesktopsOwnMixer) {
     EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
         << "no mixer installed";
@@ -73,10 +73,15 @@ TEST_F(ShellTarget, ANameThatIsNoProgramStartsTheDesktopsOwnMixer) {
     EXPECT_EQ(ui::ResolveShellTarget("SNDVOL32.EXE", Folder.Path()).Error, ui::SE_ERR_FNF)
         << "alsamixer needs a terminal";
     const std::string terminal = Make("x-terminal-emulator", 0755);
-    for (const char* name : {"sndvol32.exe", "no-such-mixer", ""}) {
+    for (const char* name : {"sndvol32.exe", "SNDVOL32.EXE", ""}) {
         const ui::TShellTarget target = ui::ResolveShellTarget(name, Folder.Path());
         EXPECT_EQ(target.Path, terminal) << name;
         EXPECT_EQ(target.Arguments, (std::vector<std::string>{"-e", Folder.File("alsamixer")}));
+    }
+    for (const char* name : {"nosuchprog", "sndvol32", "SNDVOL32.EXE.old"}) {
+        const ui::TShellTarget target = ui::ResolveShellTarget(name, Folder.Path());
+        EXPECT_EQ(target.Kind, ui::TShellKind::Failure) << name;
+        EXPECT_EQ(target.Error, ui::SE_ERR_FNF) << name;
     }
     for (const char* mixer : {"pwvucontrol", "pavucontrol-qt", "pavucontrol"}) {
         const std::string path = Make(mixer, 0755);

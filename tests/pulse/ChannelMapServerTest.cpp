@@ -31,12 +31,41 @@ const TMapSink Sinks[] = {
     {"km_aux", "aux0,aux1", "30% 60%"},
 };
 
+// Sets each channel of the sink, the volumes given as pactl takes them, one a word.
+void SetSinkVolumes(const std::string& sink, const std::string& volumes) {
+    std::vector<std::string> arguments = {"pactl", "set-sink-volume", sink};
+    std::istringstream words(volumes);
+    for (std::string word; words >> word;)
+        arguments.push_back(word);
+    RunProgram(arguments);
+}
+
 pa_cvolume SinkVolume(const std::string& sink) {
     pa_cvolume volume{};
     for (long value : SinkChannelVolumes(sink))
         if (volume.channels < PA_CHANNELS_MAX)
             volume.values[volume.channels++] = static_cast<pa_volume_t>(value);
     return volume;
+}
+
+// The knob's two channels over a sink's volumes: the loudest channel of each side, the loudest
+// of all on both where the map has no sides.
+std::pair<DWORD, DWORD> Knob(const char* map, const pa_cvolume& volume) {
+    pa_channel_map channels{};
+    pa_channel_map_parse(&channels, map);
+    const DWORD loudest = MixerFromPulseVolume(pa_cvolume_max(&volume));
+    if (!pa_channel_map_can_balance(&channels))
+        return {loudest, loudest};
+    const auto side = [&](std::initializer_list<pa_channel_position_t> positions) {
+        pa_channel_position_mask_t mask = 0;
+        for (pa_channel_position_t position : positions)
+            mask |= PA_CHANNEL_POSITION_MASK(position);
+        return MixerFromPulseVolume(pa_cvolume_max_mask(&volume, &channels, mask));
+    };
+    return {side({PA_CHANNEL_POSITION_FRONT_LEFT, PA_CHANNEL_POSITION_REAR_LEFT,
+                  PA_CHANNEL_POSITION_SIDE_LEFT, PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER}),
+            side({PA_CHANNEL_POSITION_FRONT_RIGHT, PA_CHANNEL_POSITION_REAR_RIGHT,
+                  PA_CHANNEL_POSITION_SIDE_RIGHT, PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER})};
 }
 
 // What the server's own helpers make of `before` for the pair: scaled to the louder of the pair,
@@ -74,12 +103,11 @@ protected:
     }
     // Writes the pair and checks every channel of the sink and the values read back.
     void ExpectWrite(const TMapSink& sink, DWORD left, DWORD right) {
-        RunProgram({"pactl", "set-sink-volume", sink.Sink, sink.Volumes});
+        SetSinkVolumes(sink.Sink, sink.Volumes);
         ASSERT_TRUE(Application.RunUntil([&] {
-            const pa_cvolume now = SinkVolume(sink.Sink);
-            return std::int64_t(MixerFromPulseVolume(pa_cvolume_max(&now))) ==
-                   std::max(Mixer->GetControlValue(mcMasterVolume, 0),
-                            Mixer->GetControlValue(mcMasterVolume, 1));
+            const auto [left, right] = Knob(sink.Map, SinkVolume(sink.Sink));
+            return std::int64_t(left) == Mixer->GetControlValue(mcMasterVolume, 0) &&
+                   std::int64_t(right) == Mixer->GetControlValue(mcMasterVolume, 1);
         })) << sink.Sink
             << ": the outside change reached the applet";
         // A mono line is one channel to the component, which sends it the first value only.
@@ -98,26 +126,7 @@ protected:
         })) << sink.Sink
             << " (" << sink.Map << ") after " << left << "/" << right;
         // The knob reads the loudest channel of each side.
-        pa_channel_map channels{};
-        pa_channel_map_parse(&channels, sink.Map);
-        const bool sides = pa_channel_map_can_balance(&channels);
-        const DWORD loudest = MixerFromPulseVolume(pa_cvolume_max(&want));
-        const DWORD wantLeft =
-            sides ? MixerFromPulseVolume(pa_cvolume_max_mask(
-                        &want, &channels,
-                        PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_LEFT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_REAR_LEFT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_SIDE_LEFT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_LEFT_OF_CENTER)))
-                  : loudest;
-        const DWORD wantRight =
-            sides ? MixerFromPulseVolume(pa_cvolume_max_mask(
-                        &want, &channels,
-                        PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_RIGHT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_REAR_RIGHT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_SIDE_RIGHT) |
-                            PA_CHANNEL_POSITION_MASK(PA_CHANNEL_POSITION_FRONT_RIGHT_OF_CENTER)))
-                  : loudest;
+        const auto [wantLeft, wantRight] = Knob(sink.Map, want);
         Mixer->SetActive(false);
         Mixer->SetActive(true);
         EXPECT_NEAR(Mixer->GetControlValue(mcMasterVolume, 0), wantLeft, 2) << sink.Sink;
@@ -155,6 +164,37 @@ TEST_F(ChannelMaps, ASwitchOfTheDefaultSinkIsFollowedWhole) {
         ExpectWrite(*sink, 655, 64880);
     }
     EXPECT_GE(LineChanges, 3) << "mono to stereo to 5.1 and back change what the line holds";
+}
+
+} // namespace
+
+namespace {
+
+// Turned down to nothing and up again, as the wheel does, each channel keeps its relation to
+// the others: a 5.1 sink's rear and centre, an aux sink's two channels.
+TEST_F(ChannelMaps, EveryChannelKeepsItsShareThroughSilence) {
+    for (const auto& [sink, volumes] :
+         {std::pair{"km_surround", "20% 40% 10% 20% 30% 30%"}, std::pair{"km_aux", "30% 60%"}}) {
+        SetSinkVolumes(sink, volumes);
+        const pa_cvolume before = SinkVolume(sink);
+        Activate(sink);
+        const std::int32_t left = Mixer->GetControlValue(mcMasterVolume, 0),
+                           right = Mixer->GetControlValue(mcMasterVolume, 1);
+        Mixer->SetStereoValue(mcMasterVolume, {0, 0});
+        const auto loudest = [&] {
+            const pa_cvolume now = SinkVolume(sink);
+            return pa_cvolume_max(&now);
+        };
+        ASSERT_TRUE(Application.RunUntil([&] { return loudest() == 0; })) << sink;
+        Mixer->SetStereoValue(mcMasterVolume, {left, right});
+        ASSERT_TRUE(Application.RunUntil([&] { return loudest() > 0; }));
+        const pa_cvolume after = SinkVolume(sink);
+        ASSERT_EQ(after.channels, before.channels) << sink;
+        for (unsigned c = 0; c < before.channels; ++c)
+            EXPECT_NEAR(long(after.values[c]), long(before.values[c]), 3)
+                << sink << " channel " << c;
+        TearDown();
+    }
 }
 
 } // namespace

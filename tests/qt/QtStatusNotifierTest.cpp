@@ -10,6 +10,7 @@
 #include "platform/qt/QtDBusMenu.h"
 #include "platform/qt/QtMenu.h"
 #include "platform/qt/QtStatusNotifierItem.h"
+#include "platform/qt/QtXEmbedIcon.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/SimulatedCard.h"
 #include "tests/qt/QtTestApp.h"
@@ -144,6 +145,20 @@ TEST(QtDBusMenu, AHostKeepsWorkingWhileTheFacesMenuRebuildsTheSoundCards) {
     const int mono = IdOf(after, "Mono");
     EXPECT_TRUE(mono != 0 && mono != noBass && mono != exit);
     form.Window().Close();
+}
+
+// An X tray's icon has one line of tooltip: the title with the level after it, as the item's
+// host shows the two.
+TEST(QtXEmbedIcon, ItsTooltipCarriesTheLevel) {
+    QtTestApp();
+    TRecordingTray tray;
+    qtui::TQtXEmbedIcon icon(tray);
+    icon.SetHint("Kestrelwave");
+    EXPECT_EQ(icon.Icon().toolTip(), "Kestrelwave");
+    icon.SetState("Volume 65 %");
+    EXPECT_EQ(icon.Icon().toolTip(), "Kestrelwave: Volume 65 %");
+    icon.SetState("Muted");
+    EXPECT_EQ(icon.Icon().toolTip(), "Kestrelwave: Muted");
 }
 
 struct TScrollCase {

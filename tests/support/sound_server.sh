@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A private sound server for the tests, in the present XDG_RUNTIME_DIR and HOME and never the
-# user's own: PulseAudio where it is installed, otherwise PipeWire with its pulse layer and its
-# session manager. It has a null sink for each NAME[:DESCRIPTION] given, and runs until it is
+# user's own, of the kind scripts/sound-server-kind.sh decides: PulseAudio, or PipeWire with its
+# pulse layer and its session manager. It has a null sink for each NAME[:DESCRIPTION] given, and runs until it is
 # terminated. The callers wait until pactl lists the last sink.
 set -euo pipefail
 
@@ -12,7 +12,7 @@ for sink in "$@"; do
     sinks+=("module-null-sink sink_name=$name sink_properties=device.description=$description")
 done
 
-if command -v pulseaudio >/dev/null; then
+if [ "$(bash "$(dirname "$0")/../../scripts/sound-server-kind.sh")" = pulseaudio ]; then
     loads=()
     for sink in "${sinks[@]}"; do loads+=(--load="$sink"); done
     exec pulseaudio --daemonize=no --exit-idle-time=-1 -n "${loads[@]}" \
