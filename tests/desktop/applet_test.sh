@@ -55,14 +55,7 @@ xdotool windowfocus --sync "$(xdotool search --onlyvisible --name "^other$" | he
 xdotool mousemove $((left + 40)) $((top + 94))
 sleep 0.2
 xdotool mousemove $((left + 42)) $((top + 95))
-tooltip_shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --class kestrelwave); do
-        xdotool getwindowgeometry "$id" | grep -q 'Geometry: 80x134$' || return 0
-    done
-    return 1
-}
-wait_for tooltip_shown || fail "no tooltip over the inactive face"
+wait_for beside_face_shown || fail "no tooltip over the inactive face"
 stop_helper other
 kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"

@@ -154,14 +154,15 @@ start_x_server() {
 
 applet_window() { xdotool search --onlyvisible --name '^Kestrelwave$' | head -n 1; }
 
-# The applet's popup menu shows: a window of its class other than the 80 x 134 window.
-popup_menu_open() {
+# A window of the applet's class other than its 80 x 134 face shows: a popup menu, a tooltip.
+beside_face_shown() {
     local id
     for id in $(xdotool search --onlyvisible --class kestrelwave); do
         xdotool getwindowgeometry "$id" | grep -q 'Geometry: 80x134$' || return 0
     done
     return 1
 }
+popup_menu_open() { beside_face_shown; }
 
 # Opens the n-th item of the window's popup menu with the keyboard.
 menu_item() {
