@@ -119,6 +119,13 @@ QPaintEngine* TFaceWidget::paintEngine() const {
 }
 
 bool TFaceWidget::event(QEvent* event) {
+    // A switch of the stay-on-top style makes a new native window, as the platform may at other
+    // times: whatever made it, it gets the face's window states, its shape and a whole paint.
+    if (const QWindow* native = windowHandle();
+        native && native->handle() && native->winId() != FNativeId) {
+        FNativeId = native->winId();
+        FOwner.NativeWindowMade();
+    }
     if (event->type() != QEvent::ToolTip)
         return QWidget::event(event);
     if (FOwner.FApplication.ShowHint() && !FOwner.FHint.empty())
@@ -150,7 +157,9 @@ void TFaceWidget::PaintNow(std::span<const QRect> rects) {
 }
 
 void TFaceWidget::PaintOnScreen(std::span<const QRect> rects) {
-    const auto window = static_cast<xcb_window_t>(winId());
+    // The native window now: the widget's own id may still name one the stay-on-top switch
+    // replaced.
+    const auto window = static_cast<xcb_window_t>(windowHandle()->winId());
     const int scale = std::max(1, qRound(devicePixelRatio()));
     // Each rectangle on its own: the bounding box of two far apart (a knob and the readout)
     // would copy most of the face. Where two overlap, their common part is put twice.
@@ -285,6 +294,14 @@ void TFaceWidget::showEvent(QShowEvent* event) {
     if (FOwner.FSkipTaskList)
         SkipTaskList(*this, true);
     QWidget::showEvent(event);
+}
+
+void TQtMainWindow::NativeWindowMade() {
+    if (FSkipTaskList)
+        SkipTaskList(FWidget, true);
+    if (!FShape.IsEmpty())
+        FWidget.setMask(ToQRegion(FShape));
+    FWidget.update();
 }
 
 void TQtMainWindow::SetTaskListEntry(bool listed) {

@@ -48,6 +48,7 @@ private:
     TQtMainWindow& FOwner;
     TWheelNotches FWheel;
     std::unique_ptr<TXScreenCopy> FScreenCopy; // on X: painted on screen, not through Qt
+    WId FNativeId = 0;                         // the native window last seen
 };
 
 class TQtMainWindow : public ui::IMainWindow {
@@ -81,6 +82,8 @@ public:
     void StartSystemMove() override;
     bool IsLeftButtonDown() const override { return FLeftDown; }
     void SetTaskListEntry(bool listed) override;
+    // A new native window of the face: its window states, its shape and a whole paint.
+    void NativeWindowMade();
     void SetAccessibleParts(std::vector<ui::TAccessiblePart> parts) override;
 
     QWidget& Widget() { return FWidget; }

@@ -82,7 +82,10 @@ void SkipTaskList(QWidget& window, bool skip) {
         return;
     xcb_connection_t* connection = x11->connection();
     const TStateAtoms& atoms = Atoms(connection);
-    const auto id = static_cast<xcb_window_t>(window.winId());
+    // The native window now: after the stay-on-top switch the widget's own id may still name
+    // the one it replaced.
+    window.winId();
+    const auto id = static_cast<xcb_window_t>(window.windowHandle()->winId());
     if (window.windowHandle() && window.windowHandle()->isVisible())
         AskManager(connection, id, atoms, skip);
     else
