@@ -653,6 +653,18 @@ Die Qt-eigenen Optionen wie -platform NAME und -display DISPLAY werden an Qt wei
         <source>Highest volume:</source>
         <translation>Höchste Lautstärke:</translation>
     </message>
+    <message>
+        <source>Application to launch</source>
+        <translation>Zu startende Anwendung</translation>
+    </message>
+    <message>
+        <source>Menu text</source>
+        <translation>Menütext</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>Voreinstellung %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

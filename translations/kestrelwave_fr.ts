@@ -653,6 +653,18 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>Highest volume:</source>
         <translation>Volume le plus haut :</translation>
     </message>
+    <message>
+        <source>Application to launch</source>
+        <translation>Application à lancer</translation>
+    </message>
+    <message>
+        <source>Menu text</source>
+        <translation>Texte du menu</translation>
+    </message>
+    <message>
+        <source>Preset %1</source>
+        <translation>Préréglage %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

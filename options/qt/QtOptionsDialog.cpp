@@ -268,10 +268,15 @@ QWidget* TQtOptionsDialog::ColoursPage() {
     icons->setObjectName("gbIcons");
     SetTopic(icons, hcTrayIcons);
     auto* column = new QVBoxLayout(icons);
-    column->addWidget(new QLabel(Q(Tr("Options", "Original")), icons));
-    column->addWidget(new TIconGrid(*this, FOptions.dgOriginal, icons));
-    column->addWidget(new QLabel(Q(Tr("Options", "Muted")), icons));
-    column->addWidget(new TIconGrid(*this, FOptions.dgMuted, icons));
+    for (auto [caption, grid] : {std::pair{Tr("Options", "Original"), &FOptions.dgOriginal},
+                                 std::pair{Tr("Options", "Muted"), &FOptions.dgMuted}}) {
+        auto* label = new QLabel(Q(caption), icons);
+        auto* picker = new TIconGrid(*this, *grid, icons);
+        label->setBuddy(picker);
+        picker->setAccessibleName(Q(caption));
+        column->addWidget(label);
+        column->addWidget(picker);
+    }
     auto* defaults = new QPushButton(Q(Tr("Options", "Defaults")), icons);
     defaults->setObjectName("btDefaultIcons");
     connect(defaults, &QPushButton::clicked, this,
@@ -362,15 +367,22 @@ QWidget* TQtOptionsDialog::OptionsPage() {
     };
     grid->addWidget(radio(FOptions.rbMute, true), 0, 0);
     grid->addWidget(radio(FOptions.rbLaunch, false), 1, 0);
-    grid->addWidget(Edit(FOptions.edLaunchPath, doubleClick, hcDoubleClick), 1, 1);
+    QLineEdit* command = Edit(FOptions.edLaunchPath, doubleClick, hcDoubleClick);
+    // Each field is named for a screen reader by what it holds, not by its group's title.
+    command->setAccessibleName(Q(Tr("Options", "Application to launch")));
+    grid->addWidget(command, 1, 1);
     auto* browse = new QPushButton("...", doubleClick);
     browse->setObjectName("sbLaunchBrowse");
     browse->setFixedWidth(28);
     connect(browse, &QPushButton::clicked, this,
             [this] { Act([this] { FOptions.sbLaunchBrowseClick(); }); });
     grid->addWidget(browse, 1, 2);
-    grid->addWidget(new QLabel(Q(Tr("Options", "Menu text:")), doubleClick), 2, 0);
-    grid->addWidget(Edit(FOptions.edLaunchName, doubleClick, hcDoubleClick), 2, 1);
+    auto* menuText = new QLabel(Q(Tr("Options", "Menu text:")), doubleClick);
+    QLineEdit* name = Edit(FOptions.edLaunchName, doubleClick, hcDoubleClick);
+    menuText->setBuddy(name);
+    name->setAccessibleName(Q(Tr("Options", "Menu text")));
+    grid->addWidget(menuText, 2, 0);
+    grid->addWidget(name, 2, 1);
     auto* defaults = new QPushButton(Q(Tr("Options", "Defaults")), doubleClick);
     defaults->setObjectName("btDefaultsOptions");
     connect(defaults, &QPushButton::clicked, this,
@@ -386,8 +398,12 @@ QWidget* TQtOptionsDialog::PresetsPage() {
     auto* names = new QGroupBox(Q(Tr("Options", " Presets names ")), page);
     auto* grid = new QGridLayout(names);
     for (int n = 1; n <= 4; ++n) {
-        grid->addWidget(new QLabel(QString::number(n), names), n - 1, 0);
-        grid->addWidget(Edit(FOptions.edPresetName[n], names, hcPresetNames), n - 1, 1);
+        auto* label = new QLabel(QString::number(n), names);
+        QLineEdit* edit = Edit(FOptions.edPresetName[n], names, hcPresetNames);
+        label->setBuddy(edit);
+        edit->setAccessibleName(Q(TrArg(Tr("Options", "Preset %1"), {std::to_string(n)})));
+        grid->addWidget(label, n - 1, 0);
+        grid->addWidget(edit, n - 1, 1);
     }
     grid->addWidget(new QLabel(Q(Tr("Options", "(Max length is 12 characters)")), names), 4, 1);
     layout->addWidget(names);

@@ -64,12 +64,22 @@ done
 grep -q "menu item 'Mute' checked" "$work/tree" || fail "the Mute item is not checked: $(grep Mute "$work/tree")"
 check
 
-# From that menu, the options dialog: its two radio buttons are radio buttons.
+# From that menu, the options dialog: its two radio buttons are radio buttons, and its fields
+# are named.
 xdotool key Down Down Down Down Return
 accessible tree Options >"$work/options" || fail "no options dialog"
 for name in "Mute" "Launch the application: "; do
     grep -qx " *radio button '$name'\( checked\)\?" "$work/options" ||
         fail "no radio button \"$name\" in: $(grep -i "'$name'" "$work/options")"
 done
+check
+# Each field is named by its own label, not by its group's title; the icon pickers by theirs.
+for name in "Preset 1" "Preset 2" "Preset 3" "Preset 4" "Menu text" "Application to launch" \
+    "Original" "Muted"; do
+    [ "$(grep -c "'$name'" "$work/options")" -ge 1 ] ||
+        fail "nothing named \"$name\" in: $(grep -E "^ *(text|table|list)" "$work/options")"
+done
+grep -q "text ' Tray icon double-click action '" "$work/options" &&
+    fail "a field is named by its group's title"
 check
 passed "desktop accessibility"
