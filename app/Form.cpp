@@ -123,6 +123,9 @@ TfmMain::TfmMain(ui::IApplication& application, reg::IRegistryStore& registry)
         TrayAvailabilityChange();
     };
     FWindow->SetTaskListEntry(!TrayIcon->Available());
+    Application.OnWorkAreaChange = [this] {
+        WorkAreaChange();
+    };
     Notifier = Application.CreateNotifier();
 
     tmDoubleClick = Application.CreateTimer();
@@ -159,6 +162,7 @@ TfmMain::~TfmMain() {
     FWindow->OnWheel = nullptr;
     Application.OnHint = nullptr;
     Application.OnMinimize = nullptr;
+    Application.OnWorkAreaChange = nullptr;
     if (winmm::IMixerDriver* driver = winmm::InstalledMixerDriver())
         driver->OnTargetsChange = nullptr;
 }

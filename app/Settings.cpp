@@ -94,8 +94,9 @@ void TfmMain::ExitSave() {
     // A place the program could not know is not stored: the one stored stays for the next start
     // that can place the window.
     if (Application.PlacesWindows()) {
-        registry.WriteInteger(layout::WindowLeft, FWindow->Left());
-        registry.WriteInteger(layout::WindowTop, FWindow->Top());
+        const TPlace place = ChosenPlace();
+        registry.WriteInteger(layout::WindowLeft, place.Left);
+        registry.WriteInteger(layout::WindowTop, place.Top);
     }
     for (const layout::TOptionSetting& option : layout::OptionSettings)
         if (option.SavedAtExit)

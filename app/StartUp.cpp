@@ -3,8 +3,10 @@
 #include "app/GuardedRead.h"
 #include "app/RegistryLayout.h"
 #include "app/unMain.h"
+
 #include "platform/Translate.h"
 #include "skin/SkinRects.h"
+#include <algorithm>
 
 namespace {
 
@@ -165,6 +167,41 @@ void TfmMain::PlaceWindow() {
     const int top = place(layout::WindowTop, workArea.Bottom, Application.ScreenHeight(), height);
     FWindow->SetBounds(left, top, width, height);
     CloseAfterReading(registry);
+}
+
+namespace {
+
+// One edge of the window: just inside the work area where a panel at either end covers the
+// window, else where it was put; a window hanging over the screen's own edge stays so.
+int Inside(int edge, int size, int areaStart, int areaEnd, int screen) {
+    if (areaStart > 0 && edge < areaStart && edge + size > 0)
+        return areaStart;
+    if (areaEnd < screen && edge + size > areaEnd && edge < screen)
+        return std::max(areaStart, areaEnd - size);
+    return edge;
+}
+
+} // namespace
+
+TfmMain::TPlace TfmMain::ChosenPlace() const {
+    const TPlace now{FWindow->Left(), FWindow->Top()};
+    return FNudged && now == FNudgedPlace ? FChosenPlace : now;
+}
+
+void TfmMain::WorkAreaChange() {
+    gdi::TRect area;
+    if (!Application.PlacesWindows() || !Application.GetWorkArea(area))
+        return;
+    const TPlace chosen = ChosenPlace();
+    const int width = FWindow->Width(), height = FWindow->Height();
+    const TPlace inside{
+        Inside(chosen.Left, width, area.Left, area.Right, Application.ScreenWidth()),
+        Inside(chosen.Top, height, area.Top, area.Bottom, Application.ScreenHeight())};
+    FChosenPlace = chosen;
+    FNudgedPlace = inside;
+    FNudged = !(inside == chosen);
+    if (!(inside == TPlace{FWindow->Left(), FWindow->Top()}))
+        FWindow->SetBounds(inside.Left, inside.Top, width, height);
 }
 
 void TfmMain::tmStartUpTimer() {

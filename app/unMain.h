@@ -46,6 +46,16 @@ public:
     // A window that started hidden without a notification area shows itself after the wait.
     void tmTrayWaitTimer();
     void PlaceWindow();
+    // The work area changed: a face that a panel now covers moves just inside it, and one moved
+    // so goes back to the place the user chose once that is clear again.
+    void WorkAreaChange();
+    // A window's top-left corner on the screen.
+    struct TPlace {
+        int Left = 0, Top = 0;
+        bool operator==(const TPlace&) const = default;
+    };
+    // Where the window is to be stored: the place the user chose, not the one it was moved to.
+    TPlace ChosenPlace() const;
 
     // Settings store.
     void LoadPresetNames();
@@ -341,6 +351,9 @@ public:
 
     // The part of the window shape that the program still owns once the shape is handed over.
     std::optional<gdi::TRegion> FShapeEllipse;
+    // The place the user chose, and where a work area's change moved the window from it.
+    bool FNudged = false;
+    TPlace FChosenPlace, FNudgedPlace;
     // Start-up ended at "Sound card not found": nothing is saved at exit.
     bool FNoSoundCard = false;
 };

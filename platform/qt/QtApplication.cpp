@@ -7,10 +7,12 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QThreadPool>
 #include <QTimer>
 #include <algorithm>
@@ -107,6 +109,26 @@ TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv
     QThreadPool::globalInstance()->setExpiryTimeout(1000);
     WatchTerminationSignals();
     SetReportingApplication(this);
+    // A panel that comes later changes the work area; so does a screen that comes or goes. Told
+    // once the screens have settled, at the next turn.
+    const auto changed = [this] {
+        QTimer::singleShot(0, &FApplication, [this] {
+            if (OnWorkAreaChange)
+                Guarded(OnWorkAreaChange);
+        });
+    };
+    const auto follow = [changed](QScreen* screen) {
+        QObject::connect(screen, &QScreen::availableGeometryChanged, changed);
+        QObject::connect(screen, &QScreen::geometryChanged, changed);
+    };
+    for (QScreen* screen : QGuiApplication::screens())
+        follow(screen);
+    QObject::connect(&FApplication, &QGuiApplication::screenAdded, [follow, changed](QScreen* s) {
+        follow(s);
+        changed();
+    });
+    QObject::connect(&FApplication, &QGuiApplication::screenRemoved, changed);
+    QObject::connect(&FApplication, &QGuiApplication::primaryScreenChanged, changed);
     if (OnWayland())
         std::cerr << "kestrelwave: on Wayland the compositor places the window, so its position "
                      "is neither set nor kept\n";
@@ -176,10 +198,28 @@ std::string TQtApplication::ExeName() const {
     return QCoreApplication::applicationFilePath().toStdString();
 }
 
+namespace {
+
+// A box as wide as its title needs: a short text makes a box narrower than the window
+// manager's title bar, whose buttons then leave the title cut ("Kest… ave").
+void MakeRoomForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int title = box.fontMetrics().horizontalAdvance(box.windowTitle());
+    // The title bar's buttons and its icon, three or four of them, beside the title.
+    constexpr int buttons = 4 * 32;
+    grid->addItem(new QSpacerItem(title + buttons, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+} // namespace
+
 int TQtApplication::MessageBox(const std::string& text, const std::string& caption,
                                unsigned flags) {
     QMessageBox box(IconOf(flags), QString::fromStdString(caption), ShownMessage(text),
                     QMessageBox::Ok);
+    MakeRoomForTitle(box);
     ExecModal(box);
     return ui::IDOK;
 }
@@ -196,6 +236,7 @@ void TQtApplication::HandleException(const std::exception& error) {
         return;
     QMessageBox box(QMessageBox::Critical, QString::fromStdString(FTitle), ShownMessage(text),
                     QMessageBox::Ok);
+    MakeRoomForTitle(box);
     FErrorsShowing.emplace_back(text, &box);
     ExecModal(box);
     FErrorsShowing.erase(showing());

@@ -134,6 +134,8 @@ public:
     virtual std::unique_ptr<IFdWatch> WatchWritable(int fd, std::function<void()> onWritable) = 0;
 
     std::function<void()> OnHint;
+    // The work area or the screens changed: a panel came or went, a screen was added or removed.
+    std::function<void()> OnWorkAreaChange;
     // The application as a whole was minimised by the window system.
     std::function<void()> OnMinimize;
 };

@@ -457,3 +457,36 @@ TEST_F(AppletOnFile, WithoutASoundCardTheSettingsFileIsNotTouched) {
 }
 
 } // namespace
+
+namespace {
+
+// A panel that comes after the applet: the work area shrinks, and a face it covers moves just
+// inside it; one it does not cover stays. The place stored is the one the user chose, and the
+// face goes back there when the panel goes; once the user moves it, the new place is theirs.
+TEST_F(AppletTest, AFaceAPanelNowCoversMovesInsideAndTheChosenPlaceIsKept) {
+    SetProgramValue("X", reg::TRegValue::Dword(1840));
+    SetProgramValue("Y", reg::TRegValue::Dword(906));
+    TfmMain& form = Start();
+    ASSERT_EQ(Window().Top(), 906);
+    Application.WorkArea = {0, 0, 1920, 1000}; // a bottom panel 80 pixels tall
+    Application.OnWorkAreaChange();
+    EXPECT_EQ(Window().Top(), 866);
+    EXPECT_EQ(Window().Left(), 1840);
+    Application.WorkArea = {60, 0, 1920, 1000}; // and one at the left, which covers nothing
+    Application.OnWorkAreaChange();
+    EXPECT_EQ(Window().Left(), 1840);
+    Application.WorkArea = {0, 0, 1920, 1040};
+    Application.OnWorkAreaChange();
+    EXPECT_EQ(Window().Top(), 906) << "back where the user put it";
+
+    Application.WorkArea = {0, 0, 1920, 1000};
+    Application.OnWorkAreaChange();
+    form.ExitSave();
+    EXPECT_EQ(*Value(layout::ProgramKey, "Y"), reg::TRegValue::Dword(906)) << "the chosen place";
+    Window().SetBounds(1500, 700, 80, 134); // a drag
+    form.ExitSave();
+    EXPECT_EQ(*Value(layout::ProgramKey, "Y"), reg::TRegValue::Dword(700));
+    EXPECT_EQ(*Value(layout::ProgramKey, "X"), reg::TRegValue::Dword(1500));
+}
+
+} // namespace

@@ -50,4 +50,15 @@ cancel=Annuler speaks fr_FR.UTF-8 Options "Utilisation : kestrelwave \[OPTION\].
     "page tab 'Couleurs et icônes'" "page tab 'Préréglages'" "page tab 'Bureau'" \
     "push button 'OK'" "push button 'Appliquer'" "check box 'Toujours au premier plan'" \
     "radio button 'Lancer le programme : '" "check box 'Inverser la molette de la souris'"
+
+# A box with a short text in French is as wide as its title needs beside the title bar's
+# buttons: "Carte son introuvable" under "Kestrelwave".
+start_helper openbox openbox --sm-disable
+await_helper openbox wm_ready
+env LANG=fr_FR.UTF-8 "$applet" --mixer=sim:nocard --registry "$work/nocard.reg" 2>>"$work/applet.log" &
+pids+=($!)
+wait_for applet_window || fail "no box without a sound card"
+width=$(xwininfo -id "$(applet_window)" | awk '/Width:/ {print $2}')
+[ "$width" -ge 200 ] || fail "the box is $width pixels wide, too narrow for its title"
+check
 passed "desktop language"
