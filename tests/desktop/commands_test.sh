@@ -90,12 +90,7 @@ kill -TERM "$applet_pid"
 wait "$applet_pid" || fail "the applet did not end cleanly"
 
 # The output's limit holds: ten notches up from 50 % stop at 60 %.
-cat >"$work/limits.reg" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\SOFTWARE\Marbleton Software\Kestrelwave\Volume limits]
-"null"=dword:0000003c
-REG
+write_volume_limits "$work/limits.reg" null=60
 pactl set-sink-volume null 50%
 start_applet --registry "$work/limits.reg"
 for _ in $(seq 10); do "$applet" --registry "$work/limits.reg" --volume=+5; done

@@ -225,6 +225,16 @@ start_sound_server() {
     pactl set-default-sink null
 }
 
+# A settings file of the highest volumes only: FILE, then SINK=PERCENT for each output.
+write_volume_limits() {
+    local file=$1 limit
+    shift
+    printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Marbleton Software\\Kestrelwave\\Volume limits]\n' >"$file"
+    for limit in "$@"; do
+        printf '"%s"=dword:%08x\n' "${limit%%=*}" "${limit#*=}" >>"$file"
+    done
+}
+
 # The sink's mute, yes or no; its volume, as the percentage pactl shows on a channel.
 sink_muted() { [ "$(pactl get-sink-mute "$1")" = "Mute: $2" ]; }
 sink_volume_is() { pactl get-sink-volume "$1" | grep -q "/ *$2% /"; }

@@ -146,13 +146,7 @@ wait "$applet_pid" || fail "the applet did not end cleanly"
 
 # The highest volume: the face's top is 150 % of a sink, and 60 % of another, whose level set
 # from outside above it reads as the top and stays.
-cat >"$work/limits.reg" <<'REG'
-Windows Registry Editor Version 5.00
-
-[HKEY_LOCAL_MACHINE\SOFTWARE\Marbleton Software\Kestrelwave\Volume limits]
-"null"=dword:00000096
-"headphones"=dword:0000003c
-REG
+write_volume_limits "$work/limits.reg" null=150 headphones=60
 pactl set-default-sink null
 pactl set-sink-volume null 100%
 start_applet --registry "$work/limits.reg"
