@@ -36,6 +36,17 @@ void TfmMain::miOptionsClick() {
     }
     dialog.cbVolumeLimit.Enabled = HasVolumeLimit();
     dialog.cbAutostart.Checked = AutostartEnabled();
+    if (VolumeKeys && !VolumeKeys->Offered)
+        dialog.VolumeKeysNote =
+            Tr("Options", "This desktop lets no program have its keys: bind them in the "
+                          "compositor to kestrelwave --volume=+5, --volume=-5, --mute and "
+                          "--mic-mute");
+    else if (VolumeKeys && !VolumeKeys->Taken.empty()) {
+        std::string taken;
+        for (const std::string& key : VolumeKeys->Taken)
+            taken += (taken.empty() ? "" : ", ") + key;
+        dialog.VolumeKeysNote = TrArg(Tr("Options", "Taken by another program: %1"), {taken});
+    }
 
     miOptions.Enabled = false;
     const TModalResult result = dialog.ShowModal();

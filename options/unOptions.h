@@ -156,6 +156,9 @@ public:
                         Tr("Options", "Show the volume in a notification while hidden")},
         cbReverseWheel{"cbReverseWheel", Tr("Options", "Reverse the mouse wheel")},
         cbAutostart{"cbAutostart", Tr("Options", "Start with the desktop")};
+    // Beside the volume keys' option: a key another program holds, or a desktop that lets no
+    // program have them and the commands to bind instead; empty where there is nothing to say.
+    std::string VolumeKeysNote;
 
     options::TPageControl pcOptions;
 

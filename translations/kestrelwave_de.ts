@@ -665,6 +665,14 @@ Die Qt-eigenen Optionen wie -platform NAME und -display DISPLAY werden an Qt wei
         <source>Preset %1</source>
         <translation>Voreinstellung %1</translation>
     </message>
+    <message>
+        <source>This desktop lets no program have its keys: bind them in the compositor to kestrelwave --volume=+5, --volume=-5, --mute and --mic-mute</source>
+        <translation>Dieser Desktop überlässt keinem Programm seine Tasten: Belegen Sie sie im Compositor mit kestrelwave --volume=+5, --volume=-5, --mute und --mic-mute</translation>
+    </message>
+    <message>
+        <source>Taken by another program: %1</source>
+        <translation>Von einem anderen Programm belegt: %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

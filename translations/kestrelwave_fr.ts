@@ -665,6 +665,14 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>Preset %1</source>
         <translation>Préréglage %1</translation>
     </message>
+    <message>
+        <source>This desktop lets no program have its keys: bind them in the compositor to kestrelwave --volume=+5, --volume=-5, --mute and --mic-mute</source>
+        <translation>Ce bureau ne laisse ses touches à aucun programme : associez-les dans le compositeur à kestrelwave --volume=+5, --volume=-5, --mute et --mic-mute</translation>
+    </message>
+    <message>
+        <source>Taken by another program: %1</source>
+        <translation>Prise par un autre programme : %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

@@ -419,8 +419,16 @@ QWidget* TQtOptionsDialog::DesktopPage() {
     form->addRow(Q(Tr("Options", "Highest volume:")), ComboBox(FOptions.cbVolumeLimit, page));
     layout->addLayout(form);
     for (options::TCheckBox* box : {&FOptions.cbVolumeKeys, &FOptions.cbNotifications,
-                                    &FOptions.cbReverseWheel, &FOptions.cbAutostart})
+                                    &FOptions.cbReverseWheel, &FOptions.cbAutostart}) {
         layout->addWidget(CheckBox(*box, page, hcOptionsDialog));
+        if (box == &FOptions.cbVolumeKeys && !FOptions.VolumeKeysNote.empty()) {
+            auto* note = new QLabel(Q(FOptions.VolumeKeysNote), page);
+            note->setObjectName("lbVolumeKeysNote");
+            note->setWordWrap(true);
+            note->setIndent(20);
+            layout->addWidget(note);
+        }
+    }
     layout->addStretch();
     return page;
 }

@@ -84,6 +84,7 @@ TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection)
 
 void TQtGrabbedKeys::Grab() {
     xcb_connection_t* connection = FConnection;
+    Taken.clear();
     const uint16_t numLock = NumLockMask(connection);
     FLockStates = {0, XCB_MOD_MASK_LOCK, numLock,
                    static_cast<uint16_t>(XCB_MOD_MASK_LOCK | numLock)};
@@ -115,6 +116,7 @@ void TQtGrabbedKeys::Grab() {
                              "left to it\n",
                              key.Name);
             FNamed.push_back(key.Key);
+            Taken.push_back(key.Name);
             continue;
         }
         for (xcb_keycode_t code : codes)

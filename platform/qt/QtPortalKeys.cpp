@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
 #include <QList>
 
 #include "platform/Translate.h"
@@ -98,7 +99,14 @@ void TQtPortalKeys::Request(const QString& method, QVariantList arguments, const
     arguments.append(options);
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Interface, method);
     call.setArguments(arguments);
-    bus.call(call, QDBus::NoBlock);
+    // A desktop without the portal, or without its shortcuts, answers with an error: it lets
+    // no program have its keys.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        if (w->isError())
+            Offered = false;
+        w->deleteLater();
+    });
 }
 
 void TQtPortalKeys::SessionCreated(uint response, const QVariantMap& results) {

@@ -25,7 +25,7 @@ private slots:
 
 private:
     // Calls a method of the portal that answers through a request object, its Response going
-    // to the slot given; errors of the call are dropped.
+    // to the slot given; an error of the call says that the desktop offers no keys.
     void Request(const QString& method, QVariantList arguments, const char* slot);
 
     QString FSession;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace ui {
 
@@ -13,6 +15,11 @@ public:
     virtual ~IVolumeKeys() = default;
 
     std::function<void(TVolumeKey)> OnKey;
+    // The keys another program holds, by name, which are left to it.
+    std::vector<std::string> Taken;
+    // Whether the desktop lets a program have its keys at all: a Wayland desktop without the
+    // global-shortcuts portal does not, and only the compositor's own bindings reach them.
+    bool Offered = true;
 };
 
 } // namespace ui

@@ -10,6 +10,7 @@ source "$(dirname "$0")/common.sh"
 start_x_server
 # A bus that starts no daemon by itself, so that the dunst below is the only one.
 start_private_bus without-activation
+start_accessibility_bus
 start_sound_server
 start_x_tray
 start_helper dunst dunst
@@ -107,5 +108,11 @@ sleep 0.5
 sink_muted null no || fail "the applet muted through a key another program holds"
 [ "$(grep -c 'XF86AudioMute' "$work/applet.log")" -eq 1 ] && [ "$(wc -l <"$work/applet.log")" -eq 1 ] ||
     fail "the applet said: $(cat "$work/applet.log")"
+check
+# The options dialog says so beside the option.
+menu_item 4
+accessible tree Options >"$work/options" || fail "no options dialog"
+grep -q "label 'Taken by another program: XF86AudioMute'" "$work/options" ||
+    fail "the Desktop page does not name the key taken: $(grep -i taken "$work/options")"
 check
 passed "desktop volume keys"

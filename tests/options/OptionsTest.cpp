@@ -320,6 +320,24 @@ TEST_F(Options, ASchemesNameKeepsTheEuroSignThroughItsFile) {
     });
 }
 
+// Beside the volume keys' option: a key another program holds, and a desktop that lets no
+// program have its keys, with the commands to bind instead.
+TEST_F(Options, TheDesktopPageSaysWhatKeysItCannotHave) {
+    Start();
+    OpenOptions([&](TfmOptions& dialog) { EXPECT_EQ(dialog.VolumeKeysNote, ""); });
+    ASSERT_NE(Application.VolumeKeys(), nullptr);
+    Application.VolumeKeys()->Taken = {"XF86AudioMute", "XF86AudioMicMute"};
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_EQ(dialog.VolumeKeysNote,
+                  "Taken by another program: XF86AudioMute, XF86AudioMicMute");
+    });
+    Application.VolumeKeys()->Offered = false;
+    OpenOptions([&](TfmOptions& dialog) {
+        EXPECT_NE(dialog.VolumeKeysNote.find("kestrelwave --volume=+5"), std::string::npos)
+            << dialog.VolumeKeysNote;
+    });
+}
+
 // A name that is no regular file is refused at once, and left as it is: a FIFO would have
 // held the save, and the program with it, until something read it.
 TEST_F(Options, ASaveOntoAFifoIsRefusedWithoutWaiting) {
