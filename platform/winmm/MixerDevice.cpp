@@ -112,8 +112,10 @@ void TMixerDevice::TargetsChanged() {
     if (!FTargetsPoster)
         FTargetsPoster = FApplication->AllocateHWnd([this](ui::TMessage&) {
             FTargetsOwed = false;
-            if (OnTargetsChange)
-                OnTargetsChange();
+            // The handler may put another device in this one's place, this one gone with it:
+            // it runs as a copy, and nothing of the device is touched after it.
+            if (const std::function<void()> handler = OnTargetsChange)
+                handler();
         });
     FTargetsPoster->Post(0, 0, 0);
 }

@@ -217,9 +217,10 @@ TSimulatedCard::TBackend::TBackend(const TSimProfile& profile) {
 
 TSimulatedCard::TSimulatedCard(TSimProfile profile, ui::IApplication* application)
     : FCard(new TBackend(profile)), FDevice(application, std::unique_ptr<IMixerBackend>(FCard)) {
+    // As a copy: the handler may put another card in this one's place.
     FDevice.OnTargetsChange = [this] {
-        if (OnTargetsChange)
-            OnTargetsChange();
+        if (const std::function<void()> handler = OnTargetsChange)
+            handler();
     };
 }
 

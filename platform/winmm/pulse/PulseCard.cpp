@@ -666,9 +666,15 @@ void TPulseBackend::SetDefaultOutput(const std::string& output) {
 }
 
 void TPulseBackend::SetInputMute(bool mute) {
-    if (FContext && !FTargets.DefaultInput.empty())
-        Sent(pa_context_set_source_mute_by_name(FContext, FDefaultSource.c_str(), mute, nullptr,
-                                                nullptr));
+    if (!FContext || FTargets.DefaultInput.empty())
+        return;
+    Sent(pa_context_set_source_mute_by_name(FContext, FDefaultSource.c_str(), mute, nullptr,
+                                            nullptr));
+    // Shown at once, so that a second press of the key before the server's answer toggles back.
+    for (auto& [index, source] : FSources)
+        if (source.Name == FDefaultSource)
+            source.Mute = mute;
+    MakeTargets();
 }
 
 int TPulseBackend::LevelPercent() const {
