@@ -673,6 +673,10 @@ Die Qt-eigenen Optionen wie -platform NAME und -display DISPLAY werden an Qt wei
         <source>Taken by another program: %1</source>
         <translation>Von einem anderen Programm belegt: %1</translation>
     </message>
+    <message>
+        <source>Icon %1</source>
+        <translation>Symbol %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

@@ -673,6 +673,10 @@ Les options propres à Qt, comme -platform NOM et -display ÉCRAN, sont transmis
         <source>Taken by another program: %1</source>
         <translation>Prise par un autre programme : %1</translation>
     </message>
+    <message>
+        <source>Icon %1</source>
+        <translation>Icône %1</translation>
+    </message>
 </context>
 <context>
     <name>Schemes</name>

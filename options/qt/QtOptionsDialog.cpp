@@ -3,6 +3,7 @@
 // between the swatches.
 #include "options/qt/QtOptionsDialog.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,107 @@ TIconGrid::TIconGrid(TQtOptionsDialog& dialog, options::TDrawGrid& grid, QWidget
     setFocusPolicy(Qt::StrongFocus);
 }
 
+int TIconGrid::Count() const {
+    return FGrid.ColCount;
+}
+
+int TIconGrid::Chosen() const {
+    return FGrid.Col;
+}
+
+void TIconGrid::Choose(int col) {
+    if (col >= 0 && col < FGrid.ColCount)
+        FDialog.Act([&] { FGrid.Col = col; });
+}
+
+namespace {
+
+// An icon of a picker for a screen reader: an item of its list, named by its number, selected
+// while it is the chosen one; pressing it chooses it.
+class TAccessibleIcon : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TAccessibleIcon(TIconGrid& grid, int col) : FGrid(grid), FCol(col) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FGrid.window()->windowHandle(); }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(&FGrid);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation) const override {
+        return {};
+    }
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name
+                   ? Q(TrArg(Tr("Options", "Icon %1"), {std::to_string(FCol + 1)}))
+                   : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {FGrid.mapToGlobal(QPoint(FCol * 24, 0)), QSize(24, 24)}; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.selectable = true;
+        state.selected = FGrid.Chosen() == FCol;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction())
+            FGrid.Choose(FCol);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    TIconGrid& FGrid;
+    int FCol;
+};
+
+// A picker for a screen reader: a list of its icons.
+class TAccessibleIconGrid : public QAccessibleWidget {
+public:
+    explicit TAccessibleIconGrid(TIconGrid* grid) : QAccessibleWidget(grid, QAccessible::List) {
+        for (int col = 0; col < grid->Count(); ++col)
+            FIds.push_back(
+                QAccessible::registerAccessibleInterface(new TAccessibleIcon(*grid, col)));
+    }
+    ~TAccessibleIconGrid() override {
+        for (QAccessible::Id id : FIds)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return static_cast<int>(FIds.size()); }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < childCount() ? QAccessible::accessibleInterface(FIds[index])
+                                                  : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int index = 0; index < childCount(); ++index)
+            if (QAccessible::accessibleInterface(FIds[index]) == child)
+                return index;
+        return -1;
+    }
+
+private:
+    std::vector<QAccessible::Id> FIds;
+};
+
+QAccessibleInterface* IconGridFactory(const QString&, QObject* object) {
+    auto* grid = dynamic_cast<TIconGrid*>(object);
+    return grid ? new TAccessibleIconGrid(grid) : nullptr;
+}
+
+} // namespace
+
 void TIconGrid::keyPressEvent(QKeyEvent* event) {
     const int step = event->key() == Qt::Key_Left ? -1 : event->key() == Qt::Key_Right ? 1 : 0;
     const int col = FGrid.Col + step;
@@ -149,6 +251,11 @@ void TIconGrid::mousePressEvent(QMouseEvent* event) {
 }
 
 TQtOptionsDialog::TQtOptionsDialog(TfmOptions& options) : FOptions(options) {
+    static const bool accessiblePickers = [] {
+        QAccessible::installFactory(IconGridFactory);
+        return true;
+    }();
+    (void)accessiblePickers;
     setObjectName("fmOptions");
     // A dialog of fixed size: a title and a close button, nothing to maximize or resize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -42,6 +42,11 @@ class TIconGrid : public QWidget {
 public:
     TIconGrid(TQtOptionsDialog& dialog, options::TDrawGrid& grid, QWidget* parent);
 
+    int Count() const;
+    int Chosen() const;
+    // Chooses the icon of a column, as a click on it does.
+    void Choose(int col);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

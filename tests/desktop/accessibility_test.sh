@@ -82,4 +82,12 @@ done
 grep -q "text ' Tray icon double-click action '" "$work/options" &&
     fail "a field is named by its group's title"
 check
+# The icon pickers are lists of their icons, the chosen one selected; pressing one chooses it.
+grep -A1 "list 'Original'" "$work/options" | grep -q "list item 'Icon 1' selected" ||
+    fail "the picker of the icon: $(grep -A4 "list 'Original'" "$work/options")"
+accessible press Options "Icon 3"
+accessible tree Options >"$work/options"
+grep -A3 "list 'Original'" "$work/options" | grep -q "list item 'Icon 3' selected" ||
+    fail "pressing Icon 3 chose nothing: $(grep -A4 "list 'Original'" "$work/options")"
+check
 passed "desktop accessibility"

@@ -33,6 +33,8 @@ def line(node):
         pass
     if node.getState().contains(pyatspi.STATE_CHECKED):
         text += " checked"
+    if node.getState().contains(pyatspi.STATE_SELECTED):
+        text += " selected"
     return text
 
 
