@@ -72,8 +72,8 @@ std::unique_ptr<winmm::IMixerDriver> StartingDriver(const std::string& given,
 }
 
 const winmm::TTargetState& TfmMain::TargetState() const {
-    winmm::IMixerDriver* driver = winmm::InstalledMixerDriver();
-    return driver ? driver->Targets().Targets() : NoTargets();
+    const winmm::IMixerTargets* targets = DriverTargets();
+    return targets ? targets->Targets() : NoTargets();
 }
 
 std::vector<TMixerTarget> TfmMain::SoundTargets(TTargetKind kind) const {

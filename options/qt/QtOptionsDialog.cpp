@@ -27,6 +27,7 @@
 
 #include "options/qt/OptionsView.h"
 #include "platform/Translate.h"
+#include "platform/qt/QtAccessibleLeaf.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtModal.h"
@@ -130,31 +131,15 @@ namespace {
 
 // An icon of a picker for a screen reader: an item of its list, named by its number, selected
 // while it is the chosen one; pressing it chooses it.
-class TAccessibleIcon : public QAccessibleInterface, public QAccessibleActionInterface {
+class TAccessibleIcon : public TQtAccessibleLeaf, public QAccessibleActionInterface {
 public:
-    TAccessibleIcon(TIconGrid& grid, int col) : FGrid(grid), FCol(col) {}
+    TAccessibleIcon(TIconGrid& grid, int col) : TQtAccessibleLeaf(grid), FGrid(grid), FCol(col) {}
 
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FGrid.window()->windowHandle(); }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(&FGrid);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override {
-        return {};
-    }
     QString text(QAccessible::Text kind) const override {
         return kind == QAccessible::Name
                    ? Q(TrArg(Tr("Options", "Icon %1"), {std::to_string(FCol + 1)}))
                    : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {FGrid.mapToGlobal(QPoint(FCol * 24, 0)), QSize(24, 24)}; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override {

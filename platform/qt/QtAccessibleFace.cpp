@@ -6,33 +6,19 @@
 #include <QAccessibleWidget>
 #include <QStringList>
 
+#include "platform/qt/QtAccessibleLeaf.h"
 #include "platform/qt/QtGuard.h"
 
 namespace qtui {
 
 namespace {
 
-class TQtAccessiblePart : public QAccessibleInterface,
+class TQtAccessiblePart : public TQtAccessibleLeaf,
                           public QAccessibleValueInterface,
                           public QAccessibleActionInterface {
 public:
-    TQtAccessiblePart(const TAccessibleParts& parts, int index) : FParts(parts), FIndex(index) {}
-
-    bool isValid() const override { return true; }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return FParts.Face().windowHandle(); }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(&FParts.Face());
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-    QVector<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation) const override {
-        return {};
-    }
+    TQtAccessiblePart(const TAccessibleParts& parts, int index)
+        : TQtAccessibleLeaf(parts.Face()), FParts(parts), FIndex(index) {}
 
     QString text(QAccessible::Text kind) const override {
         const ui::TAccessiblePart& part = Part();
@@ -47,7 +33,6 @@ public:
             return {};
         }
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const gdi::TRect& bounds = Part().Bounds;
         const QPoint origin = FParts.Face().mapToGlobal(QPoint(bounds.Left, bounds.Top));
