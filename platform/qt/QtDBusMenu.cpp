@@ -7,6 +7,7 @@
 #include <QDBusMetaType>
 #include <QTimer>
 
+#include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtModal.h"
 
@@ -157,8 +158,17 @@ TDBusMenuLayout TQtDBusMenu::Layout(int id, int depth) const {
     return layout;
 }
 
+bool TQtDBusMenu::Withheld() {
+    if (!calledFromDBus() || !BusBacklogFull())
+        return false;
+    sendErrorReply(QDBusError::LimitsExceeded, "The menu's earlier answers are not yet read");
+    return true;
+}
+
 uint TQtDBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList&,
                             TDBusMenuLayout& layout) {
+    if (Withheld())
+        return 0;
     if (FEntries.empty())
         Refresh();
     if (!FEntries.count(parentId))
@@ -170,6 +180,8 @@ uint TQtDBusMenu::GetLayout(int parentId, int recursionDepth, const QStringList&
 QList<TDBusMenuItemProperties> TQtDBusMenu::GetGroupProperties(const QList<int>& ids,
                                                                const QStringList&) {
     TDBusMenuItemPropertiesList list;
+    if (Withheld())
+        return list;
     for (int id : ids)
         if (FEntries.count(id))
             list.push_back({id, Properties(id)});
@@ -177,6 +189,8 @@ QList<TDBusMenuItemProperties> TQtDBusMenu::GetGroupProperties(const QList<int>&
 }
 
 QDBusVariant TQtDBusMenu::GetProperty(int id, const QString& name) {
+    if (Withheld())
+        return QDBusVariant(QString());
     const QVariant value = Properties(id).value(name);
     // An item or property the menu has not is an error, as every other call answers one: an
     // empty value would be no answer at all.

@@ -101,6 +101,9 @@ private:
     int IdOf(const std::string& path);
     TDBusMenuLayout Layout(int id, int depth) const;
     QVariantMap Properties(int id) const;
+    // Whether a call from the bus is answered with an error instead, since the answers before
+    // it are still unread.
+    bool Withheld();
 
     ui::TPopupMenu* FPopup = nullptr;
     std::map<int, TEntry> FEntries; // by number, 0 being the menu itself

@@ -5,11 +5,14 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
 #include <QtEndian>
 
+#include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
@@ -62,6 +65,14 @@ TQtStatusNotifierItem::TQtStatusNotifierItem(ui::ITrayIcon& owner) : FOwner(owne
     FService = QString("org.kde.StatusNotifierItem-%1-%2")
                    .arg(QCoreApplication::applicationPid())
                    .arg(++items);
+    FBacklogWatch.setInterval(200);
+    QObject::connect(&FBacklogWatch, &QTimer::timeout, this, [this] {
+        if (BusBacklogFull())
+            return;
+        FBacklogWatch.stop();
+        emit NewIcon();
+        emit NewToolTip();
+    });
     QObject::connect(&FMenu, &QMenu::aboutToShow, [this] {
         if (FPopup)
             FillMenu(FMenu, *FPopup);
@@ -77,12 +88,31 @@ TQtStatusNotifierItem::~TQtStatusNotifierItem() {
     }
 }
 
-bool TQtStatusNotifierItem::HostPresent() {
+void TQtStatusNotifierItem::AskHostPresent(QObject* context, std::function<void(bool)> answer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface()->isServiceRegistered(WatcherService))
-        return false;
-    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService, bus);
-    return watcher.property("IsStatusNotifierHostRegistered").toBool();
+    if (!bus.isConnected()) {
+        QTimer::singleShot(0, context, [answer] { answer(false); });
+        return;
+    }
+    // No watcher is an error answer, as is one that has no such property.
+    QDBusMessage get = QDBusMessage::createMethodCall(WatcherService, WatcherPath,
+                                                      "org.freedesktop.DBus.Properties", "Get");
+    get << WatcherService << QString("IsStatusNotifierHostRegistered");
+    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(get), context);
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
+                     [pending, answer = std::move(answer)] {
+                         const QDBusPendingReply<QDBusVariant> reply = *pending;
+                         pending->deleteLater();
+                         answer(reply.isValid() && reply.value().variant().toBool());
+                     });
+}
+
+TSniPixmaps TQtStatusNotifierItem::Pictures() const {
+    if (!BusBacklogFull())
+        return FPixmaps;
+    if (!FBacklogWatch.isActive())
+        FBacklogWatch.start();
+    return {};
 }
 
 namespace {
@@ -131,13 +161,32 @@ void TQtStatusNotifierItem::Show() {
         return;
     FShown = true;
     QDBusConnection bus = QDBusConnection::sessionBus();
-    bus.registerService(FService);
     const auto everything = QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals |
                             QDBusConnection::ExportAllProperties;
-    bus.registerObject(MenuPath, &FDBusMenu, everything);
-    bus.registerObject(ItemPath, this, everything);
-    QDBusInterface watcher(WatcherService, WatcherPath, WatcherService, bus);
-    watcher.asyncCall("RegisterStatusNotifierItem", FService);
+    // Without its name or either object no host could show the item: it is then not held.
+    FOnBus = bus.registerService(FService) &&
+             bus.registerObject(MenuPath, &FDBusMenu, everything) &&
+             bus.registerObject(ItemPath, this, everything);
+    if (FOnBus)
+        Register();
+}
+
+void TQtStatusNotifierItem::Register() {
+    if (!FOnBus)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(WatcherService, WatcherPath, WatcherService,
+                                                       "RegisterStatusNotifierItem");
+    call << FService;
+    auto* pending =
+        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    QObject::connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
+        const bool registered = !pending->isError();
+        pending->deleteLater();
+        if (registered != FRegistered) {
+            FRegistered = registered;
+            emit HeldChange();
+        }
+    });
 }
 
 void TQtStatusNotifierItem::ContextMenu(int x, int y) {

@@ -9,6 +9,8 @@
 #include <QMenu>
 #include <QObject>
 #include <QString>
+#include <QTimer>
+#include <functional>
 
 #include "platform/qt/QtDBusMenu.h"
 #include "platform/qt/QtTrayKind.h"
@@ -59,8 +61,9 @@ public:
     static const QString WatcherService;
     static const QString WatcherPath;
 
-    // Whether the session bus has a watcher with a host, which shows the items registered.
-    static bool HostPresent();
+    // Asks, without waiting, whether the session bus has a watcher with a host, which shows the
+    // items registered; `answer` receives it on the application's thread.
+    static void AskHostPresent(QObject* context, std::function<void(bool)> answer);
 
     // The picture in the sizes hosts draw, each a whole multiple of its pixels.
     void SetPicture(const QImage& picture) override;
@@ -70,9 +73,12 @@ public:
         FPopup = menu;
         FDBusMenu.SetPopupMenu(menu);
     }
-    // Registers the item with the watcher.
+    // Puts the item on the bus and registers it with the watcher.
     void Show() override;
-    bool Holds() const override { return HostPresent(); }
+    // Registers the item again, with a watcher that has taken over the name.
+    void Register();
+    // Whether the watcher took the item: false until it has answered, and after a refusal.
+    bool Holds() const override { return FRegistered; }
 
     QString Category() const { return "Hardware"; }
     QString Id() const { return "kestrelwave"; }
@@ -80,9 +86,9 @@ public:
     QString Status() const { return "Active"; }
     int WindowId() const { return 0; }
     QString IconName() const { return {}; }
-    TSniPixmaps IconPixmap() const { return FPixmaps; }
+    TSniPixmaps IconPixmap() const { return Pictures(); }
     TSniPixmaps NoPixmaps() const { return {}; }
-    TSniToolTip ToolTip() const { return {{}, FPixmaps, FTitle, FState}; }
+    TSniToolTip ToolTip() const { return {{}, Pictures(), FTitle, FState}; }
     bool ItemIsMenu() const { return false; }
     // The menu over D-Bus, for hosts that draw it; others ask for the applet's own through
     // ContextMenu.
@@ -101,18 +107,27 @@ signals:
     void NewToolTip();
     void NewTitle();
     void NewStatus(const QString& status);
+    // Holds() changed.
+    void HeldChange();
 
 private:
+    // The pictures, unless the bus holds a backlog of answers nobody reads: then none, and the
+    // hosts hear of a new icon once the backlog has gone.
+    TSniPixmaps Pictures() const;
+
     ui::ITrayIcon& FOwner;
     QString FService;
     QString FTitle;
     QString FState;
     TSniPixmaps FPixmaps;
+    mutable QTimer FBacklogWatch;
     QMenu FMenu;
     TQtDBusMenu FDBusMenu;
     ui::TPopupMenu* FPopup = nullptr;
     TWheelNotches FWheel;
     bool FShown = false;
+    bool FOnBus = false; // the name and both objects are the item's
+    bool FRegistered = false;
 };
 
 } // namespace qtui

@@ -17,7 +17,7 @@ TQtTrayIcon::TQtTrayIcon()
     : FWatcher(TQtStatusNotifierItem::WatcherService, QDBusConnection::sessionBus(),
                QDBusServiceWatcher::WatchForOwnerChange) {
     QObject::connect(&FWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-                     &TQtTrayIcon::Follow);
+                     &TQtTrayIcon::WatcherChange);
     // A host comes after its watcher, and may go while the watcher stays.
     QDBusConnection bus = QDBusConnection::sessionBus();
     for (const char* signal : {"StatusNotifierHostRegistered", "StatusNotifierHostUnregistered"})
@@ -41,15 +41,32 @@ bool TQtTrayIcon::nativeEventFilter(const QByteArray& type, void* message, qintp
     return false;
 }
 
+void TQtTrayIcon::WatcherChange(const QString&, const QString&, const QString& newOwner) {
+    FRegisterAgain = !newOwner.isEmpty();
+    Follow();
+}
+
 void TQtTrayIcon::Follow() {
-    const bool item = TQtStatusNotifierItem::HostPresent();
+    // The answer comes back through the event loop: the applet never waits on the bus.
+    const unsigned question = ++FQuestion;
+    TQtStatusNotifierItem::AskHostPresent(this, [this, question](bool hostPresent) {
+        if (question == FQuestion)
+            Take(hostPresent);
+    });
+}
+
+void TQtTrayIcon::Take(bool item) {
     if (!FKind || item != (Item() != nullptr)) {
+        FRegisterAgain = false;
         // The old kind leaves first, so that Qt's icon never sees a host and never turns into
         // an item of its own.
         FKind.reset();
-        if (item)
-            FKind = std::make_unique<TQtStatusNotifierItem>(*this);
-        else if (!OnWayland()) // Wayland has no XEmbed tray
+        if (item) {
+            auto made = std::make_unique<TQtStatusNotifierItem>(*this);
+            QObject::connect(made.get(), &TQtStatusNotifierItem::HeldChange, this,
+                             [this] { Announce(Available()); });
+            FKind = std::move(made);
+        } else if (!OnWayland()) // Wayland has no XEmbed tray
             FKind = std::make_unique<TQtXEmbedIcon>(*this);
         if (FKind) {
             if (!FPicture.isNull())
@@ -60,9 +77,11 @@ void TQtTrayIcon::Follow() {
             if (FShown)
                 FKind->Show();
         }
+    } else if (FRegisterAgain && Item()) {
+        FRegisterAgain = false;
+        Item()->Register();
     }
-    // An item is there because a host is: its answer is the one just asked for.
-    Announce(Item() ? item : Available());
+    Announce(Available());
 }
 
 void TQtTrayIcon::Announce(bool held) {

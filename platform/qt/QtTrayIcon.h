@@ -35,13 +35,17 @@ public:
     TQtStatusNotifierItem* Item();
 
 private slots:
-    // Takes the kind the desktop has now: the one place that decides.
+    // Asks whether a host shows items, and takes the kind the answer calls for.
     void Follow();
+    // A new watcher has the name: an item registers with it again.
+    void WatcherChange(const QString& name, const QString& oldOwner, const QString& newOwner);
 
 private:
     // An X tray that comes announces itself to the root window, one that goes is destroyed:
     // either may change whether the icon is held.
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+    // Takes the kind the desktop has now: the one place that decides.
+    void Take(bool hostPresent);
     // Tells OnAvailableChange when whether the icon is held changed.
     void Announce(bool held);
 
@@ -52,7 +56,9 @@ private:
     QString FState;
     ui::TPopupMenu* FPopup = nullptr;
     bool FShown = false;
-    bool FHeld = false; // what Available last told OnAvailableChange
+    bool FHeld = false;     // what Available last told OnAvailableChange
+    unsigned FQuestion = 0; // the last question asked of the watcher; older answers are stale
+    bool FRegisterAgain = false;
 };
 
 } // namespace qtui

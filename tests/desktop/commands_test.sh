@@ -3,7 +3,8 @@
 # under Xvfb with a tray and a private sound server, each command through the real socket and
 # each effect checked with pactl. Without an applet a command says so and changes nothing; a
 # bad value names its option and changes nothing; the balance is kept; the output's limit
-# holds; a change while the face is hidden shows a notification.
+# holds; a change while the face is hidden shows a notification, and a run of changes while the
+# daemon has not yet answered makes one more, of the last level, in place of the one shown.
 set -euo pipefail
 
 applet=$1
@@ -79,10 +80,25 @@ check
 command --toggle-face
 wait_for bash -c '[ -z "$(xdotool search --onlyvisible --name "^Kestrelwave$")" ]' ||
     fail "--toggle-face did not hide the face"
-notices() { grep -c 'member=Notify' "$work/monitor.log" || true; }
-before=$(notices)
+before=$(grep -c member=Notify "$work/monitor.log" || true)
 command --volume=+5
-wait_for test "$(notices)" -gt "$before" || fail "no notification of a change while hidden"
+wait_for bash -c "[ \$(grep -c member=Notify '$work/monitor.log') -gt $before ]" ||
+    fail "no notification of a change while hidden"
+# A daemon that answers each notice two seconds late: a run of ten changes meanwhile makes one
+# more, of the last level, in place of the one shown.
+stop_helper dunst
+start_helper slow /usr/bin/python3 "$(dirname "$0")/slow_notifications.py" 2
+await_helper slow grep -qx ready "$work/slow.log"
+for _ in $(seq 10); do command --volume=+1; done
+level=$(command --status | grep -o '^[0-9]*')
+wait_for bash -c "[ \$(grep -c '^notify' '$work/slow.log') -ge 2 ]" || fail "the run was not notified"
+sleep 3
+grep '^notify' "$work/slow.log" >"$work/notices"
+[ "$(wc -l <"$work/notices")" -le 3 ] || fail "ten changes made $(wc -l <"$work/notices") notices"
+# Each after the first replaces the one the daemon showed for the first.
+shown=$(awk 'NR == 1 {print $4}' "$work/notices")
+[ "$(tail -n 1 "$work/notices" | cut -d' ' -f2,3)" = "$shown $level" ] ||
+    fail "the last notice is not the level $level in place of notice $shown: $(cat "$work/notices")"
 command --toggle-face
 wait_for applet_window || fail "--toggle-face did not show the face again"
 check

@@ -6,9 +6,25 @@
 #                                          and the value, or "error NAME", or "no answer"
 #   hostile_bus.py SERVICE click LABEL N   clicks the top-level item of that label N times, as
 #                                          fast as the bus takes them
+#   hostile_bus.py SERVICE pictures        prints how many pictures of the icon the item gives
+#   hostile_bus.py SERVICE flood KIND N    sends N calls of a kind (AboutToShow, GetLayout,
+#                                          Scroll, GetAll) without waiting for one answer, reads
+#                                          none, prints "sent" and holds on until its input ends:
+#                                          a reader as slow as can be
 import sys
 
 import dbus
+import dbus.lowlevel
+
+# Each kind of call of a flood: object path, interface, method and arguments.
+FLOODS = {
+    "AboutToShow": ("/MenuBar", "com.canonical.dbusmenu", "AboutToShow", "i", (0,)),
+    "GetLayout": ("/MenuBar", "com.canonical.dbusmenu", "GetLayout", "iias", (0, -1, [])),
+    "Scroll": ("/StatusNotifierItem", "org.kde.StatusNotifierItem", "Scroll", "is",
+               (0, "vertical")),
+    "GetAll": ("/StatusNotifierItem", "org.freedesktop.DBus.Properties", "GetAll", "s",
+               ("org.kde.StatusNotifierItem",)),
+}
 
 
 def main():
@@ -34,6 +50,19 @@ def main():
             sys.exit(f"no item {sys.argv[3]!r}")
         for _ in range(int(sys.argv[4])):
             menu.Event(numbers[0], "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
+
+    elif command == "pictures":
+        print(len(item.Get("org.kde.StatusNotifierItem", "IconPixmap",
+                           dbus_interface="org.freedesktop.DBus.Properties")))
+    elif command == "flood":
+        path, interface, method, signature, arguments = FLOODS[sys.argv[3]]
+        for _ in range(int(sys.argv[4])):
+            call = dbus.lowlevel.MethodCallMessage(service, path, interface, method)
+            call.append(*arguments, signature=signature)
+            bus.send_message(call)
+        bus.flush()
+        print("sent", flush=True)
+        sys.stdin.read()
 
 
 main()

@@ -125,6 +125,26 @@ TEST_F(PulseCard, ADragsWritesAreNotifiedOnceEachWithoutTheirEchoesGoingBack) {
     EXPECT_NEAR(SinkState("kestrelwave_test").Volumes.at(0), PulseVolumeFromMixer(last), 1);
 }
 
+TEST_F(PulseCard, NoAnswerOlderThanAnOwnWriteIsShownAfterIt) {
+    Activate();
+    Settle();
+    // Each round: a change from outside, a short turn of the loop that may send the question it
+    // calls for, then an own write while that question may be under way. An answer that showed
+    // the outside value after the write would put the face back where the write left it.
+    for (int round = 0; round < 20; ++round) {
+        RunProgram(
+            {"pactl", "set-sink-volume", "kestrelwave_test", std::to_string(10 + round) + "%"});
+        Application.WaitForEvents(round % 4);
+        Volumes.clear();
+        const std::int32_t written = 40000 + 500 * round;
+        Mixer->SetStereoValue(mcMasterVolume, {written, written});
+        Settle();
+        for (const std::int32_t volume : Volumes)
+            ASSERT_NEAR(volume, written, 2) << "round " << round;
+        ASSERT_FALSE(Volumes.empty());
+    }
+}
+
 TEST_F(PulseCard, AnOutsideChangeIsOneNotificationOfTheControlThatChanged) {
     Activate();
     Settle();

@@ -87,7 +87,9 @@ TEST_P(QtEvents, ReachTheirHandler) {
         QWidget& face = static_cast<qtui::TQtMainWindow&>(form.Window()).Widget();
         auto& tray = static_cast<qtui::TQtTrayIcon&>(*form.TrayIcon);
         form.Window().Show();
-        ASSERT_TRUE(ProcessUntil([&] { return face.windowHandle()->isExposed(); }));
+        // The tray's kind is taken once the session bus has answered.
+        ASSERT_TRUE(ProcessUntil(
+            [&] { return face.windowHandle()->isExposed() && tray.Icon() != nullptr; }));
         card.ClearCalls();
         GetParam().Act(face, tray);
         QCoreApplication::processEvents();

@@ -272,6 +272,8 @@ TEST_F(QtLayer, TrayPicturesAreTransparentWhereTheMaskIsWhite) {
     qtui::TQtTrayIcon tray;
     tray.SetIcon(image, mask);
     tray.SetHint("Kestrelwave");
+    // The kind is taken once the bus has answered.
+    ASSERT_TRUE(ProcessUntil([&] { return tray.Icon() != nullptr; }));
     EXPECT_FALSE(tray.Icon()->icon().isNull());
     EXPECT_EQ(tray.Icon()->toolTip(), "Kestrelwave");
 }
