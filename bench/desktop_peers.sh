@@ -4,7 +4,8 @@
 # shared by all. Each program that is installed is measured by peer_figures.py, and so are two
 # floors built beside the applet: a sound server client that only reads the sink, and a Qt
 # widget that reads it and paints a face of the applet's size; a drag of the volume is measured
-# where there is one. Then all of them run at once for the cost of an outside change, which
+# where there is one, and a window without a toolkit that reads the sink and puts a readout of
+# the applet's into it. Then all of them run at once for the cost of an outside change, which
 # each then meets in the same seconds as the others. A table with the ratio of ours to the best
 # peer and to each floor is printed, then the goals, each met or not. A program built from
 # another version can be measured beside them, as "kestrelwave-baseline", on its own default
@@ -40,6 +41,7 @@ measure() {
     echo >>"$together"
 }
 PEER_WINDOWLESS=1 measure "floor-pulse" "$build/bench/pulse_floor"
+measure "floor-xcb" "$build/bench/xcb_floor"
 # A drag of the volume: on the face's pad, or on the slider a click on the tray icon opens,
 # at a place of the popup given as parts of its width and height, with a step's way. The Qt
 # floor's face takes the same steps and does nothing with them.
@@ -89,7 +91,8 @@ metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
 by_label = {row["label"]: row for row in rows}
 ours = by_label.get("kestrelwave")
 peers = [row for row in rows if not row["label"].startswith(("kestrelwave", "floor-"))]
-floors = [by_label[label] for label in ("floor-pulse", "floor-qt") if label in by_label]
+floors = [by_label[label] for label in ("floor-pulse", "floor-xcb", "floor-qt")
+          if label in by_label]
 labels = [row["label"] for row in rows]
 
 
@@ -113,6 +116,7 @@ if ours and peers:
     best = {key: min((row[key] for row in peers if row.get(key) is not None), default=None)
             for key, _ in metrics}
     qt = by_label.get("floor-qt")
+    xcb = by_label.get("floor-xcb")
     # The cost of a change is compared where every program met the same minutes of the
     # machine: alone, each in a window of its own, the best peer's median moved by two thirds
     # between runs. Its switches are counted alone: beside peers that switch fifty times a
@@ -121,6 +125,10 @@ if ours and peers:
         ("CPU per outside change at most half the best peer's",
          ours.get("together_cpu_ms"), best["together_cpu_ms"] / 2
          if best["together_cpu_ms"] is not None else None),
+        ("CPU per outside change at most 1.25x the window without a toolkit's",
+         ours.get("together_cpu_ms"),
+         xcb["together_cpu_ms"] * 1.25 if xcb and xcb.get("together_cpu_ms") is not None
+         else None),
         ("CPU per outside change below the minimal Qt widget's",
          ours.get("together_cpu_ms"), qt.get("together_cpu_ms") if qt else None),
         ("at most 3 context switches per change", ours["change_switches"], 3),
