@@ -65,6 +65,7 @@ bench: build bench-deps
 	@$(BUILD)/bench/alsa_notification_latency
 	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
 	@bash bench/command_answer.sh $(BUILD)/kestrelwave 30
+	@bash bench/reader_and_keys.sh $(BUILD) 3
 	@bash bench/desktop_peers.sh $(BUILD) 60
 
 # A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.

@@ -5,6 +5,7 @@
 
 #include <QAccessibleWidget>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include "platform/qt/QtAccessibleLeaf.h"
 #include "platform/qt/QtGuard.h"
@@ -174,10 +175,18 @@ TAccessibleParts::TSeen TAccessibleParts::Seen(const ui::TAccessiblePart& part) 
 
 void TAccessibleParts::Announce() {
     // Nothing listens unless a screen reader asked for the bridge.
-    if (!QAccessible::isActive())
+    if (!QAccessible::isActive() || !FListeners.Listening())
         return;
+    // A slider's new value is the news: the readout that follows it is read when asked, and
+    // announces only a text of its own (a hint, a name).
+    QVarLengthArray<TSeen, 16> seen;
+    bool valueChanged = false;
     for (std::size_t index = 0; index < FParts.size(); ++index) {
-        const TSeen now = Seen(FParts[index]);
+        seen.append(Seen(FParts[index]));
+        valueChanged = valueChanged || seen.back().Value != FSeen[index].Value;
+    }
+    for (std::size_t index = 0; index < FParts.size(); ++index) {
+        const TSeen& now = seen[qsizetype(index)];
         const TSeen before = FSeen[index];
         if (now == before)
             continue;
@@ -193,7 +202,7 @@ void TAccessibleParts::Announce() {
             QAccessibleStateChangeEvent event(part, changed);
             QAccessible::updateAccessibility(&event);
         }
-        if (now.Text != before.Text) {
+        if (now.Text != before.Text && !valueChanged) {
             QAccessibleEvent event(part, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&event);
         }

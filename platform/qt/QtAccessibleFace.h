@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/QtAccessibleListeners.h"
 #include "platform/ui/Accessible.h"
 
 namespace qtui {
@@ -26,7 +27,8 @@ public:
     int IndexOf(const QAccessibleInterface* child) const;
     const ui::TAccessiblePart& Part(int index) const { return FParts[index]; }
     QWidget& Face() const { return FFace; }
-    // Sends an event for each value, check and text that changed since it was last seen.
+    // Sends an event for each value, check and text that changed since it was last seen, while
+    // assistive technology listens.
     void Announce();
 
 private:
@@ -43,6 +45,7 @@ private:
     std::vector<ui::TAccessiblePart> FParts;
     std::vector<QAccessible::Id> FIds;
     std::vector<TSeen> FSeen;
+    TAccessibleListeners FListeners;
 };
 
 // A widget whose controls are described by parts.

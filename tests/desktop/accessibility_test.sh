@@ -46,6 +46,31 @@ pactl set-sink-volume null 60%
 wait_for grep -q "accessible-value slider 'Volume' value=60" "$work/watch.log" ||
     fail "no announcement of the new volume: $(cat "$work/watch.log")"
 check
+# Each change is one announcement, its value: the readout that follows it is read when asked.
+start_helper events /usr/bin/python3 "$(dirname "$0")/accessible.py" events Kestrelwave
+wait_for grep -q ready "$work/events.log" || fail "the listener did not start: $(cat "$work/events.log")"
+for percent in 61 62 63; do
+    pactl set-sink-volume null "$percent%"
+    sleep 1
+done
+stop_helper events
+[ "$(grep -c '^object:' "$work/events.log")" -eq 3 ] &&
+    [ "$(grep -c '^object:property-change:accessible-value' "$work/events.log")" -eq 3 ] ||
+    fail "three changes made these announcements: $(grep '^object:' "$work/events.log")"
+check
+# Once the listener has gone, a change sends nothing on the accessibility bus.
+address=$(dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress |
+    sed -n 's/^ *string "\(.*\)"$/\1/p')
+start_helper a11y-monitor dbus-monitor --address "$address" \
+    "type='signal',interface='org.a11y.atspi.Event.Object'"
+await_helper a11y-monitor grep -q NameAcquired "$work/a11y-monitor.log"
+sleep 1
+pactl set-sink-volume null 64%
+wait_for shows "slider 'Volume' value=64 min=0 max=100" || fail "the slider reads: $(grep Volume "$work/tree")"
+sleep 1
+! grep -q 'member=PropertyChange' "$work/a11y-monitor.log" ||
+    fail "a change with no listener was sent: $(grep -A3 member=PropertyChange "$work/a11y-monitor.log")"
+check
 accessible press Kestrelwave Mute
 wait_for sink_muted null yes || fail "pressing Mute did not mute the sink"
 wait_for shows "push button 'Mute' checked" || fail "the Mute button is not checked: $(grep Mute "$work/tree")"

@@ -6,6 +6,8 @@
 #   accessible.py press TITLE NAME    runs the first action of the control named NAME
 #   accessible.py watch TITLE NAME    prints "ready", then waits up to ten seconds for a change
 #                                     of NAME's value or check to be announced and prints it
+#   accessible.py events TITLE        prints "ready", then each property, state or text change
+#                                     the window's controls announce, a line each, until ended
 # The window is waited for up to ten seconds.
 import sys
 import time
@@ -72,5 +74,19 @@ elif command == "watch":
                                            "object:state-changed:checked")
     from gi.repository import GLib
     GLib.timeout_add(10000, lambda: pyatspi.Registry.stop())
+    GLib.idle_add(lambda: print("ready", flush=True) and False)
+    pyatspi.Registry.start()
+elif command == "events":
+    window(title)
+
+    def heard(event):
+        print(event.type, flush=True)
+
+    # Each kind by its whole name, as screen readers ask: Qt's bridge takes no shorter form.
+    pyatspi.Registry.registerEventListener(
+        heard, "object:property-change:accessible-value",
+        "object:property-change:accessible-name", "object:property-change:accessible-description",
+        "object:state-changed:checked", "object:text-changed:insert", "object:text-changed:delete")
+    from gi.repository import GLib
     GLib.idle_add(lambda: print("ready", flush=True) and False)
     pyatspi.Registry.start()

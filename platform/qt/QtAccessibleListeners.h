@@ -1,0 +1,28 @@
+// Whether assistive technology listens on the accessibility bus. Qt's bridge, once anything has
+// listened for an event, goes on sending it after the listener has gone; the face's
+// announcements go only while something listens, which the bus's registry tells.
+#pragma once
+
+#include <QObject>
+
+namespace qtui {
+
+class TAccessibleListeners : public QObject {
+    Q_OBJECT
+
+public:
+    // True until the registry has said that nothing listens. The first call, once Qt's bridge
+    // is connected, starts following the registry.
+    bool Listening();
+
+private slots:
+    // Asks the registry which events are listened for, without waiting.
+    void Ask();
+
+private:
+    bool FFollowing = false;
+    bool FListening = true;
+    unsigned FQuestion = 0; // the last question; older answers are stale
+};
+
+} // namespace qtui
