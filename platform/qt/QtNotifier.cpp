@@ -3,9 +3,12 @@
 // newest notice waits, so a fast run of changes still makes one notification.
 #include "platform/qt/QtNotifier.h"
 
+#include <array>
+
 #include <QDBusConnection>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -15,6 +18,22 @@ namespace {
 
 // About a second and a half: long enough to read a level, short enough for a run of changes.
 constexpr int ShownMilliseconds = 1500;
+
+// The icon theme's picture of a level, as the desktops' own volume bubbles show it, where the
+// theme has one; otherwise, and for a notice without a level, the applet's own. The theme is
+// looked up once: each lookup reads the theme's folders.
+QString IconOf(int level) {
+    static const QString ThemeIcons[] = {"audio-volume-muted", "audio-volume-low",
+                                         "audio-volume-medium", "audio-volume-high"};
+    static const std::array<bool, 4> inTheme = [] {
+        std::array<bool, 4> found{};
+        for (std::size_t i = 0; i < found.size(); ++i)
+            found[i] = QIcon::hasThemeIcon(ThemeIcons[i]);
+        return found;
+    }();
+    const int kind = level < 0 ? -1 : level == 0 ? 0 : level < 34 ? 1 : level < 67 ? 2 : 3;
+    return kind >= 0 && inTheme[kind] ? ThemeIcons[kind] : QStringLiteral("kestrelwave");
+}
 
 } // namespace
 
@@ -40,8 +59,8 @@ void TQtNotifier::Send(const TNotice& notice) {
     };
     if (notice.Level >= 0)
         hints[QStringLiteral("value")] = notice.Level;
-    call.setArguments({QStringLiteral("Kestrelwave"), FLastId, QStringLiteral("kestrelwave"),
-                       notice.Summary, notice.Body, QStringList(), hints, ShownMilliseconds});
+    call.setArguments({QStringLiteral("Kestrelwave"), FLastId, IconOf(notice.Level), notice.Summary,
+                       notice.Body, QStringList(), hints, ShownMilliseconds});
     FWaiting = true;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,

@@ -31,7 +31,8 @@ if command --volume=+5 2>"$work/none.log"; then fail "a command without an apple
 sink_volume_is null 50 || fail "without an applet the volume changed"
 check
 
-start_applet --registry "$work/registry.reg"
+# As on GNOME: Qt takes its icon theme, Adwaita, whose volume pictures the notices show.
+XDG_CURRENT_DESKTOP=GNOME start_applet --registry "$work/registry.reg"
 [ "$(command --status)" = "50 %" ] || fail "the status: $(command --status)"
 command --volume=+5
 wait_for sink_volume_is null 55 || fail "--volume=+5 left $(pactl get-sink-volume null)"
@@ -99,6 +100,11 @@ grep '^notify' "$work/slow.log" >"$work/notices"
 shown=$(awk 'NR == 1 {print $4}' "$work/notices")
 [ "$(tail -n 1 "$work/notices" | cut -d' ' -f2,3)" = "$shown $level" ] ||
     fail "the last notice is not the level $level in place of notice $shown: $(cat "$work/notices")"
+picture=high
+[ "$level" -ge 67 ] || picture=medium
+[ "$level" -ge 34 ] || picture=low
+[ "$(tail -n 1 "$work/notices" | cut -d' ' -f5)" = "audio-volume-$picture" ] ||
+    fail "the notice of $level % shows $(tail -n 1 "$work/notices" | cut -d' ' -f5)"
 command --toggle-face
 wait_for applet_window || fail "--toggle-face did not show the face again"
 check

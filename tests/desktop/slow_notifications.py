@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 # A notification daemon that takes its time: each Notify is answered after DELAY seconds, with
-# the id it replaces or a new one, and printed as it comes: "notify REPLACES LEVEL ID". It prints
+# the id it replaces or a new one, and printed as it comes: "notify REPLACES LEVEL ID ICON". It prints
 # "ready" once it has the name.
 #   slow_notifications.py DELAY
 import sys
@@ -27,7 +27,7 @@ class Daemon(dbus.service.Object):
         else:
             self.last_id += 1
             shown = self.last_id
-        print("notify", int(replaces), int(hints.get("value", -1)), shown, flush=True)
+        print("notify", int(replaces), int(hints.get("value", -1)), shown, icon, flush=True)
         GLib.timeout_add(self.delay_ms, lambda: answer(dbus.UInt32(shown)) and False)
 
     @dbus.service.method(NAME, out_signature="as")

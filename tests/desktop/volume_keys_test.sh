@@ -60,7 +60,8 @@ check
 
 # Five notifications, one for each press: the first new, each later one replacing it.
 notices() { grep -c 'member=Notify' "$work/monitor.log"; }
-wait_for test "$(notices)" -ge 5 || fail "$(notices) notifications for five presses"
+wait_for bash -c "[ \$(grep -c member=Notify '$work/monitor.log') -ge 5 ]" ||
+    fail "$(notices) notifications for five presses"
 # The arguments after each call: app name, replaces_id, icon, summary, body, ...
 args() { awk -v n="$1" '/member=Notify/ {c++} c == n && /^   (string|uint32)/ {print}' "$work/monitor.log"; }
 replaces() { args "$1" | sed -n '2s/.*uint32 //p'; }
