@@ -1,9 +1,11 @@
 // Qt's system tray icon: its picture, tooltip, menu, clicks and wheel.
 #include "platform/qt/QtXEmbedIcon.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <QWheelEvent>
 
 #include "platform/qt/QtGuard.h"
@@ -51,7 +53,27 @@ TQtXEmbedIcon::TQtXEmbedIcon(ui::ITrayIcon& owner) : FOwner(owner) {
                      });
 }
 
-bool TQtXEmbedIcon::eventFilter(QObject*, QEvent* event) {
+void TQtXEmbedIcon::FitSlot() {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("QSystemTrayIconSys") && window != FDocked) {
+            FDocked = window;
+            window->installEventFilter(this);
+        }
+}
+
+bool TQtXEmbedIcon::eventFilter(QObject* watched, QEvent* event) {
+    // A tray that gives a slot the panel's height keeps the width asked for (22 pixels, Qt's):
+    // the window asks for a square one, which the tray reads from its minimum size, and asks
+    // again when a tray of another height docks it.
+    if (watched == FDocked && event->type() == QEvent::Resize) {
+        const QSize size = static_cast<QResizeEvent*>(event)->size();
+        const int side = size.height();
+        if (side != size.width() && side >= 16 && FDocked->minimumWidth() != side) {
+            FDocked->setMinimumSize(side, side);
+            FDocked->resize(side, side);
+        }
+        return false;
+    }
     if (event->type() != QEvent::Wheel || !FOwner.OnWheel)
         return false;
     const int notches = FWheel.Add(static_cast<QWheelEvent*>(event)->angleDelta().y());

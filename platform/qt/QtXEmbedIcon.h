@@ -4,7 +4,9 @@
 
 #include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QSystemTrayIcon>
+#include <QWidget>
 
 #include "platform/qt/QtTrayKind.h"
 #include "platform/qt/QtWheel.h"
@@ -28,7 +30,13 @@ public:
         ShowToolTip();
     }
     void SetPopupMenu(ui::TPopupMenu* menu) override;
-    void Show() override { FIcon.show(); }
+    void Show() override {
+        FIcon.show();
+        FitSlot();
+    }
+    // Follows the window Qt docks into the tray (a new one each time a tray comes): a slot
+    // taller than wide is asked to be square, as tall as the panel gives.
+    void FitSlot();
     bool Holds() const override { return QSystemTrayIcon::isSystemTrayAvailable(); }
 
     QSystemTrayIcon& Icon() { return FIcon; }
@@ -44,6 +52,7 @@ private:
     ui::TPopupMenu* FPopup = nullptr;
     TWheelNotches FWheel;
     QString FHint, FState;
+    QPointer<QWidget> FDocked; // the window Qt docked, whose resizes are followed
 };
 
 } // namespace qtui

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The XEmbed icon in a tall panel, with trayer 44 pixels high under a private X server: the icon
+# asks for a square slot as tall as the panel gives (trayer keeps the width an icon asks for) and
+# draws its art at twice its size there; docked again into a panel of 24, it is 22 square again.
+set -euo pipefail
+
+applet=$1
+source "$(dirname "$0")/common.sh"
+start_x_server
+start_window_manager
+
+# The icon's window in the panel, "WIDTHxHEIGHT+X+Y" on the screen: the applet's one window
+# between 16 and 64 pixels each way.
+slot() {
+    xwininfo -root -tree | awk '/"Kestrelwave"/ {
+        split($(NF - 1), place, "+"); split(place[1], size, "x")
+        if (size[1] >= 16 && size[1] <= 64 && size[2] >= 16 && size[2] <= 64) print place[1] $NF }'
+}
+slot_is() { [[ "$(slot)" == "$1"+* ]]; }
+tall_tray() {
+    start_helper trayer trayer --edge top --align right --widthtype request --height "$1" \
+        --SetDockType true
+    await_helper trayer xdotool search --onlyvisible --class trayer
+}
+
+tall_tray 44
+start_applet --mixer=sim:full --registry "$work/registry.reg"
+wait_for slot_is 42x42 || fail "in a panel of 44 the icon's slot is $(slot)"
+sleep 0.5
+geometry=$(slot)
+read -r x y < <(sed 's/^[0-9]*x[0-9]*+\([0-9]*\)+\([0-9]*\)$/\1 \2/' <<<"$geometry")
+import -window root -crop "42x42+$x+$y" "$work/slot.png"
+drawn=$(convert "$work/slot.png" -trim -format "%w %h" info:)
+read -r width height <<<"$drawn"
+[ "$width" -gt 22 ] && [ "$width" -le 32 ] && [ "$height" -gt 22 ] && [ "$height" -le 32 ] ||
+    fail "the art in a 42 pixel slot is drawn $drawn"
+check
+
+stop_helper trayer
+tall_tray 24
+wait_for slot_is 22x22 || fail "docked again in a panel of 24 the icon's slot is $(slot)"
+check
+
+kill -TERM "$applet_pid"
+wait "$applet_pid" || fail "the applet did not end cleanly"
+passed "desktop tray slot"
