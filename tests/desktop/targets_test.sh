@@ -52,14 +52,14 @@ service=$(sni_items)
 menu() { /usr/bin/python3 "$here/dbus_menu.py" "$service" "$@"; }
 listed() { menu labels | grep -qxF "$1"; }
 
-# The host's menu shows every target with its state.
+# The host's menu shows every target with its state, each as the server's answers come.
 wait_for listed "Applications/Tuner/Control with the face [ ]" ||
     fail "the host's menu: $(menu labels)"
 for item in "Sound card/Headphones [ ]" "Sound card/Default input [ ]" \
     "Sound card/Microphone [ ]" "Applications/Radio/Mute [ ]" \
     "Applications/Radio/null [x]" "Default output/null [x]" \
     "Mute microphone [ ]"; do
-    listed "$item" || fail "no \"$item\" in the host's menu: $(menu labels)"
+    wait_for listed "$item" || fail "no \"$item\" in the host's menu: $(menu labels)"
 done
 check
 
