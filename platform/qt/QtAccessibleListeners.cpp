@@ -4,7 +4,8 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
+
+#include "platform/qt/QtDBusCall.h"
 
 namespace qtui {
 
@@ -37,10 +38,7 @@ void TAccessibleListeners::Ask() {
     const unsigned question = ++FQuestion;
     QDBusMessage call =
         QDBusMessage::createMethodCall(Registry, RegistryPath, Registry, "GetRegisteredEvents");
-    auto* pending = new QDBusPendingCallWatcher(AccessibilityBus().asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending, question] {
-        pending->deleteLater();
-        const QDBusMessage reply = pending->reply();
+    AsyncCall(AccessibilityBus(), call, this, [this, question](const QDBusMessage& reply) {
         // A registry that cannot say is taken as one with listeners.
         if (question != FQuestion || reply.type() != QDBusMessage::ReplyMessage ||
             reply.arguments().isEmpty())

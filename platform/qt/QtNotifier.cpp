@@ -6,11 +6,11 @@
 #include <array>
 
 #include <QDBusConnection>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
+
+#include "platform/qt/QtDBusCall.h"
 
 namespace qtui {
 
@@ -62,24 +62,21 @@ void TQtNotifier::Send(const TNotice& notice) {
     call.setArguments({QStringLiteral("Kestrelwave"), FLastId, IconOf(notice.Level), notice.Summary,
                        notice.Body, QStringList(), hints, ShownMilliseconds});
     FWaiting = true;
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this](QDBusPendingCallWatcher* answered) {
-                answered->deleteLater();
-                const QDBusPendingReply<uint> reply = *answered;
-                FWaiting = false;
-                // Without a daemon there is nothing to show, and nothing is said.
-                if (reply.isError()) {
-                    FNext.reset();
-                    return;
-                }
-                FLastId = reply.value();
-                if (FNext) {
-                    const TNotice next = *FNext;
-                    FNext.reset();
-                    Send(next);
-                }
-            });
+    AsyncCall(bus, call, this, [this](const QDBusMessage& reply) {
+        FWaiting = false;
+        // Without a daemon there is nothing to show, and nothing is said; nor with one that
+        // answers other than with an id.
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.signature() != "u") {
+            FNext.reset();
+            return;
+        }
+        FLastId = reply.arguments().at(0).toUInt();
+        if (FNext) {
+            const TNotice next = *FNext;
+            FNext.reset();
+            Send(next);
+        }
+    });
 }
 
 } // namespace qtui

@@ -5,10 +5,10 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
 #include <QList>
 
 #include "platform/Translate.h"
+#include "platform/qt/QtDBusCall.h"
 #include "platform/qt/QtGuard.h"
 
 namespace {
@@ -101,11 +101,9 @@ void TQtPortalKeys::Request(const QString& method, QVariantList arguments, const
     call.setArguments(arguments);
     // A desktop without the portal, or without its shortcuts, answers with an error: it lets
     // no program have its keys.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
-        if (w->isError())
+    AsyncCall(bus, call, this, [this](const QDBusMessage& reply) {
+        if (reply.type() == QDBusMessage::ErrorMessage)
             Offered = false;
-        w->deleteLater();
     });
 }
 

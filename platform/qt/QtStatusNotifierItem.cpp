@@ -7,12 +7,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QtEndian>
 
 #include "platform/qt/QtBusBacklog.h"
+#include "platform/qt/QtDBusCall.h"
 #include "platform/qt/QtGuard.h"
 #include "platform/qt/QtImages.h"
 #include "platform/qt/QtMenu.h"
@@ -98,13 +97,10 @@ void TQtStatusNotifierItem::AskHostPresent(QObject* context, std::function<void(
     QDBusMessage get = QDBusMessage::createMethodCall(WatcherService, WatcherPath,
                                                       "org.freedesktop.DBus.Properties", "Get");
     get << WatcherService << QString("IsStatusNotifierHostRegistered");
-    auto* pending = new QDBusPendingCallWatcher(bus.asyncCall(get), context);
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, context,
-                     [pending, answer = std::move(answer)] {
-                         const QDBusPendingReply<QDBusVariant> reply = *pending;
-                         pending->deleteLater();
-                         answer(reply.isValid() && reply.value().variant().toBool());
-                     });
+    AsyncCall(bus, get, context, [answer = std::move(answer)](const QDBusMessage& reply) {
+        answer(reply.type() == QDBusMessage::ReplyMessage && reply.signature() == "v" &&
+               reply.arguments().at(0).value<QDBusVariant>().variant().toBool());
+    });
 }
 
 TSniPixmaps TQtStatusNotifierItem::Pictures() const {
@@ -177,11 +173,8 @@ void TQtStatusNotifierItem::Register() {
     QDBusMessage call = QDBusMessage::createMethodCall(WatcherService, WatcherPath, WatcherService,
                                                        "RegisterStatusNotifierItem");
     call << FService;
-    auto* pending =
-        new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
-    QObject::connect(pending, &QDBusPendingCallWatcher::finished, this, [this, pending] {
-        const bool registered = !pending->isError();
-        pending->deleteLater();
+    AsyncCall(QDBusConnection::sessionBus(), call, this, [this](const QDBusMessage& reply) {
+        const bool registered = reply.type() != QDBusMessage::ErrorMessage;
         if (registered != FRegistered) {
             FRegistered = registered;
             emit HeldChange();
