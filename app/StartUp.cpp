@@ -166,14 +166,18 @@ void TfmMain::PlaceWindow() {
     const int left = place(layout::WindowLeft, workArea.Right, Application.ScreenWidth(), width);
     const int top = place(layout::WindowTop, workArea.Bottom, Application.ScreenHeight(), height);
     FWindow->SetBounds(left, top, width, height);
+    FScreenSize = {Application.ScreenWidth(), Application.ScreenHeight()};
     CloseAfterReading(registry);
 }
 
 namespace {
 
 // One edge of the window: just inside the work area where a panel at either end covers the
-// window, else where it was put; a window hanging over the screen's own edge stays so.
-int Inside(int edge, int size, int areaStart, int areaEnd, int screen) {
+// window, else where it was put; a window hanging over the screen's own edge stays so, unless
+// the screen itself changed (another size, scale or output), which brings every part of it back.
+int Inside(int edge, int size, int areaStart, int areaEnd, int screen, bool screenChanged) {
+    if (screenChanged && (edge < 0 || edge + size > screen))
+        return std::max(areaStart, std::min(edge, areaEnd - size));
     if (areaStart > 0 && edge < areaStart && edge + size > 0)
         return areaStart;
     if (areaEnd < screen && edge + size > areaEnd && edge < screen)
@@ -194,9 +198,16 @@ void TfmMain::WorkAreaChange() {
         return;
     const TPlace chosen = ChosenPlace();
     const int width = FWindow->Width(), height = FWindow->Height();
+    // The place the user has now was chosen on the screen seen last; one the program nudged
+    // keeps the screen it was chosen on.
+    const TPlace screen{Application.ScreenWidth(), Application.ScreenHeight()};
+    if (!(FNudged && TPlace{FWindow->Left(), FWindow->Top()} == FNudgedPlace))
+        FChosenScreen = FScreenSize;
+    FScreenSize = screen;
+    const bool screenChanged = !(screen == FChosenScreen);
     const TPlace inside{
-        Inside(chosen.Left, width, area.Left, area.Right, Application.ScreenWidth()),
-        Inside(chosen.Top, height, area.Top, area.Bottom, Application.ScreenHeight())};
+        Inside(chosen.Left, width, area.Left, area.Right, screen.Left, screenChanged),
+        Inside(chosen.Top, height, area.Top, area.Bottom, screen.Top, screenChanged)};
     FChosenPlace = chosen;
     FNudgedPlace = inside;
     FNudged = !(inside == chosen);

@@ -354,6 +354,8 @@ public:
     // The place the user chose, and where a work area's change moved the window from it.
     bool FNudged = false;
     TPlace FChosenPlace, FNudgedPlace;
+    // The screen's width and height when last seen, and when the chosen place was chosen.
+    TPlace FScreenSize, FChosenScreen;
     // Start-up ended at "Sound card not found": nothing is saved at exit.
     bool FNoSoundCard = false;
 };

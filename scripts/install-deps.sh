@@ -8,8 +8,8 @@ set -euo pipefail
 
 mode=${1:-test}
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
-packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-wayland libgl-dev libasound2-dev
-    libpulse-dev libxcb1-dev libdbus-1-dev librsvg2-bin qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev libasound2-dev
+    libpulse-dev libxcb1-dev libdbus-1-dev libwayland-dev wayland-protocols libxkbcommon-dev librsvg2-bin qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "$mode" = package ] || [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(dpkg-dev file lintian)
 fi
@@ -17,7 +17,7 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
         xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick openbox trayer
-        haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland
+        haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland sway grim
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dunst adwaita-icon-theme python3-dbus python3-gi
         desktop-file-utils appstream dpkg-dev man-db
         alsa-utils pulseaudio-utils libxdamage-dev libglib2.0-dev

@@ -22,8 +22,10 @@
 #include <unistd.h>
 
 #include "platform/qt/Desktop.h"
+#include "platform/qt/QtActivation.h"
 #include "platform/qt/QtGrabbedKeys.h"
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtLayerFace.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtMessageWindow.h"
 #include "platform/qt/QtModal.h"
@@ -75,13 +77,14 @@ bool GtkThemePossible() {
 } // namespace
 
 std::unique_ptr<ui::IApplication> CreateApplication(int& argc, char** argv) {
-    // The applet places itself and stays on top, which Wayland leaves to the compositor: where
-    // XWayland serves X clients too, it runs as one, unless told which platform to use.
+    // The applet places itself and stays on top, which Wayland leaves to the compositor unless
+    // it offers the layer shell: where XWayland serves X clients too, it runs as one if the
+    // compositor does not, unless told which platform to use.
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* x = std::getenv("DISPLAY");
     if ((!platform || !*platform) && wayland && *wayland && x && *x)
-        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("QT_QPA_PLATFORM", TLayerFace::Offered() ? "wayland;xcb" : "xcb", 1);
     // The face is small: putting its pixels costs less than the X server's shared-memory image,
     // whose every paint waits on a round trip to the server (measured: a change costs about 40 %
     // less, with 2 context switches instead of 7). Whoever sets it keeps their choice.
@@ -111,7 +114,7 @@ TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv
     SetReportingApplication(this);
     // A panel that comes later changes the work area; so does a screen that comes or goes. Told
     // once the screens have settled, at the next turn.
-    const auto changed = [this] {
+    const auto changed = FWorkAreaChanged = [this] {
         QTimer::singleShot(0, &FApplication, [this] {
             if (OnWorkAreaChange)
                 Guarded(OnWorkAreaChange);
@@ -129,13 +132,10 @@ TQtApplication::TQtApplication(int& argc, char** argv) : FApplication(argc, argv
     });
     QObject::connect(&FApplication, &QGuiApplication::screenRemoved, changed);
     QObject::connect(&FApplication, &QGuiApplication::primaryScreenChanged, changed);
-    if (OnWayland())
-        std::cerr << "kestrelwave: on Wayland the compositor places the window, so its position "
-                     "is neither set nor kept\n";
 }
 
 bool TQtApplication::PlacesWindows() const {
-    return !OnWayland();
+    return !OnWayland() || (FFace && FFace->OnLayer());
 }
 
 TQtApplication::~TQtApplication() {
@@ -272,6 +272,9 @@ void TQtApplication::Restore() {
 void TQtApplication::BringToFront() {
     if (QWidget* window = QApplication::activeWindow())
         window->raise();
+    // A Wayland compositor raises a window only with a token from the user's own action.
+    if (FFace && !FFace->OnLayer())
+        ActivateWithToken(FFace->Widget());
 }
 
 std::string InstanceName(const std::string& key) {
@@ -313,16 +316,30 @@ unsigned TQtApplication::DoubleClickTime() const {
 }
 
 int TQtApplication::ScreenWidth() const {
+    if (const auto area = LayerWorkArea())
+        return area->Width();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().width() : 0;
 }
 
 int TQtApplication::ScreenHeight() const {
+    if (const auto area = LayerWorkArea())
+        return area->Height();
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
 }
 
+std::optional<gdi::TRect> TQtApplication::LayerWorkArea() const {
+    return FFace && FFace->OnLayer() ? FFace->LayerWorkArea() : std::nullopt;
+}
+
 bool TQtApplication::GetWorkArea(gdi::TRect& area) const {
+    // On the layer the face's place is relative to the usable area, which is the whole screen
+    // the face knows.
+    if (const auto layer = LayerWorkArea()) {
+        area = *layer;
+        return true;
+    }
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return false;
@@ -332,7 +349,10 @@ bool TQtApplication::GetWorkArea(gdi::TRect& area) const {
 }
 
 std::unique_ptr<ui::IMainWindow> TQtApplication::CreateMainWindow() {
-    return std::make_unique<TQtMainWindow>(*this);
+    auto face = std::make_unique<TQtMainWindow>(*this);
+    FFace = face.get();
+    face->OnLayerWorkAreaChange = FWorkAreaChanged;
+    return face;
 }
 
 void TQtApplication::TakeUpHint(TQtMainWindow& window) {

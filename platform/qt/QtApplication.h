@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
     void SetShowHint(bool show) override { FShowHint = show; }
     bool ShowHint() const override { return FShowHint; }
     std::string Hint() const override { return FHint; }
+    // The face is gone: its layer's work area with it.
+    void FaceDestroyed(const class TQtMainWindow& face) {
+        if (FFace == &face)
+            FFace = nullptr;
+    }
+    // The usable area where the face stands on the layer.
+    std::optional<gdi::TRect> LayerWorkArea() const;
     // Takes up the window's hint as the application's once the event queue has run empty.
     void TakeUpHint(class TQtMainWindow& window);
     int MessageBox(const std::string& text, const std::string& caption, unsigned flags) override;
@@ -79,6 +87,8 @@ private:
     bool FShowHint = true;
     bool FTerminated = false;
     ui::IMainWindow* FMainWindow = nullptr; // the window whose closing ends the loop
+    class TQtMainWindow* FFace = nullptr;   // the face made, which may stand on the layer
+    std::function<void()> FWorkAreaChanged;
     std::unique_ptr<QSocketNotifier> FSignalNotifier;
     std::unique_ptr<QTimer> FEndTimer;
     ui::TInstanceSocket FInstance;

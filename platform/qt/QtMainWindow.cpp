@@ -3,6 +3,7 @@
 
 #include "platform/Translate.h"
 
+#include <iostream>
 #include <optional>
 
 #include <QApplication>
@@ -54,6 +55,19 @@ private:
     xcb_window_t FWindow;
     gdi::TRect FClip;
     int FScale;
+};
+
+class TLayerCanvas : public ui::ICanvas {
+public:
+    TLayerCanvas(TLayerFace& face, const QRect& clip) : FFace(face), FClip(ToRect(clip)) {}
+    gdi::TRect ClipRect() const override { return FClip; }
+    void CopyRect(const gdi::TRect& rect, const gdi::TBitmap24& source) override {
+        FFace.Copy(gdi::Intersect(rect, FClip), source);
+    }
+
+private:
+    TLayerFace& FFace;
+    gdi::TRect FClip;
 };
 
 // The three buttons the applet knows; others (Back, Forward and the like) reach it not at all.
@@ -280,6 +294,68 @@ void TFaceWidget::changeEvent(QEvent* event) {
 TQtMainWindow::TQtMainWindow(TQtApplication& application)
     : FApplication(application), FWidget(*this), FMenu(&FWidget), FAccessible(FWidget, FMenu) {
     InstallAccessibleFaces();
+    if (OnWayland())
+        OpenLayer();
+}
+
+void TQtMainWindow::OpenLayer() {
+    TLayerFace::TEvents events;
+    events.Button = [this](ui::TMouseButton button, bool down, ui::TShiftState shift, int x,
+                           int y) {
+        FPointerInside = true;
+        if (down && OnMouseDown)
+            OnMouseDown(button, shift, x, y);
+        else if (!down && OnMouseUp)
+            OnMouseUp(button, shift, x, y);
+        // The menu on the press, as on the widget. Qt can make it no popup of a surface not
+        // its own, so it is a window of the compositor's: one of a fixed size, which a tiling
+        // compositor floats rather than tiles.
+        if (down && button == ui::TMouseButton::mbRight && FPopup) {
+            FillMenu(FMenu, *FPopup);
+            FMenu.setFixedSize(FMenu.sizeHint());
+            FMenu.popup(QPoint(FLayer->Left() + x, FLayer->Top() + y));
+        }
+    };
+    events.Move = [this](ui::TShiftState shift, int x, int y) {
+        FPointerInside = true;
+        if (OnMouseMove)
+            OnMouseMove(shift, x, y);
+    };
+    events.Leave = [this] {
+        FPointerInside = false;
+        FApplication.TakeUpHint(*this);
+        if (OnMouseLeave)
+            OnMouseLeave();
+    };
+    events.Wheel = [this](int eighths) {
+        const int notches = FLayerWheel.Add(eighths);
+        if (notches != 0 && OnWheel)
+            OnWheel(notches);
+    };
+    events.Key = [this](int key, ui::TShiftState shift) {
+        if (OnKeyDown)
+            OnKeyDown(key, shift);
+    };
+    events.AreaChange = [this] {
+        if (OnLayerWorkAreaChange)
+            OnLayerWorkAreaChange();
+    };
+    FLayer = TLayerFace::Open(std::move(events));
+}
+
+std::optional<gdi::TRect> TQtMainWindow::LayerWorkArea() const {
+    return FLayer ? FLayer->WorkArea() : std::nullopt;
+}
+
+void TQtMainWindow::PaintLayer(std::span<const QRect> rects) {
+    if (!FLayer->Visible())
+        return;
+    for (const QRect& rect : rects) {
+        TLayerCanvas canvas(*FLayer, rect);
+        FWidget.Paint(canvas);
+    }
+    FLayer->Commit();
+    FAccessible.Announce();
 }
 
 TAccessibleParts& TFaceWidget::AccessibleParts() {
@@ -321,6 +397,10 @@ void TQtMainWindow::RestartTooltip() {
 }
 
 void TQtMainWindow::StartSystemMove() {
+    if (OnLayer()) {
+        FLayer->FollowPointer();
+        return;
+    }
     QWindow* window = FWidget.windowHandle();
     if (window && window->startSystemMove())
         return;
@@ -329,7 +409,9 @@ void TQtMainWindow::StartSystemMove() {
     FMoveOffset = FPointerAtPress - FWidget.pos();
 }
 
-TQtMainWindow::~TQtMainWindow() = default;
+TQtMainWindow::~TQtMainWindow() {
+    FApplication.FaceDestroyed(*this);
+}
 
 void TQtMainWindow::SetCaption(const std::string& caption) {
     FWidget.setWindowTitle(QString::fromStdString(caption));
@@ -338,13 +420,44 @@ void TQtMainWindow::SetCaption(const std::string& caption) {
 void TQtMainWindow::SetBounds(int left, int top, int width, int height) {
     FWidget.move(left, top);
     FWidget.setFixedSize(width, height);
+    if (FLayer)
+        FLayer->SetBounds(left, top, width, height);
 }
 
 void TQtMainWindow::Show() {
-    FWidget.show();
+    if (!OnLayer()) {
+        if (OnWayland() && !FToldPlacement) {
+            std::cerr << "kestrelwave: on Wayland the compositor places the window, so its "
+                         "position is neither set nor kept\n";
+            FToldPlacement = true;
+        }
+        FWidget.show();
+        return;
+    }
+    FLayer->Show();
+    Repaint();
+}
+
+void TQtMainWindow::Hide() {
+    FWidget.hide();
+    if (FLayer)
+        FLayer->Hide();
+}
+
+void TQtMainWindow::Minimize() {
+    // The layer has no iconified state: the face goes as the applet's minimizing has it.
+    if (!OnLayer()) {
+        FWidget.showMinimized();
+        return;
+    }
+    if (FApplication.OnMinimize)
+        Guarded(FApplication.OnMinimize);
 }
 
 void TQtMainWindow::BringToFront() {
+    // Nothing stands above the overlay layer.
+    if (OnLayer())
+        return;
     FWidget.raise();
     FWidget.activateWindow();
 }
@@ -352,15 +465,20 @@ void TQtMainWindow::BringToFront() {
 void TQtMainWindow::SetStayOnTop(bool stayOnTop) {
     if (stayOnTop == StayOnTop())
         return;
-    // Changing the flags makes a new native window, hidden and without the old mask.
-    const bool wasVisible = FWidget.isVisible();
-    const QPoint position = FWidget.pos();
+    // Changing the flags makes a new native window, hidden and without the old mask. Where the
+    // face stays on top on the layer, the switch moves it between the layer and a window.
+    const bool wasVisible = Visible();
+    const QPoint position(Left(), Top());
+    if (FLayer)
+        FLayer->Hide();
     FWidget.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
     FWidget.clearMask();
     FShape = {};
+    if (FLayer)
+        FLayer->SetShape(FShape);
     FWidget.move(position);
     if (wasVisible)
-        FWidget.show();
+        Show();
 }
 
 bool TQtMainWindow::StayOnTop() const {
@@ -370,12 +488,18 @@ bool TQtMainWindow::StayOnTop() const {
 void TQtMainWindow::SetShape(gdi::TRegion shape) {
     FShape = std::move(shape);
     FWidget.setMask(ToQRegion(FShape));
-    FWidget.update();
+    if (FLayer)
+        FLayer->SetShape(FShape);
+    if (!OnLayer())
+        FWidget.update();
 }
 
 void TQtMainWindow::Repaint() {
     const QRect whole = FWidget.rect();
-    FWidget.PaintNow({&whole, 1});
+    if (OnLayer())
+        PaintLayer({&whole, 1});
+    else
+        FWidget.PaintNow({&whole, 1});
 }
 
 void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
@@ -384,13 +508,19 @@ void TQtMainWindow::Repaint(std::initializer_list<gdi::TRect> rects) {
     for (const gdi::TRect& r : rects)
         if (r.Width() > 0 && r.Height() > 0)
             parts.append(ToQRect(r));
-    FWidget.PaintNow({parts.data(), std::size_t(parts.size())});
+    if (OnLayer())
+        PaintLayer({parts.data(), std::size_t(parts.size())});
+    else
+        FWidget.PaintNow({parts.data(), std::size_t(parts.size())});
 }
 
 void TQtMainWindow::CopyToScreen(const gdi::TRect& rect, const gdi::TBitmap24& source) {
     FDirectSource = &source;
     const QRect part = ToQRect(rect);
-    FWidget.PaintNow({&part, 1});
+    if (OnLayer())
+        PaintLayer({&part, 1});
+    else
+        FWidget.PaintNow({&part, 1});
     FDirectSource = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "platform/qt/QtAccessibleFace.h"
+#include "platform/qt/QtLayerFace.h"
 #include "platform/qt/QtScreenCopy.h"
 #include "platform/qt/QtWheel.h"
 #include "platform/ui/MainWindow.h"
@@ -42,6 +43,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    friend class TQtMainWindow;
     void Paint(ui::ICanvas& canvas);
     void PaintOnScreen(std::span<const QRect> rects);
 
@@ -57,15 +59,15 @@ public:
     ~TQtMainWindow() override;
 
     void SetCaption(const std::string& caption) override;
-    int Left() const override { return FWidget.x(); }
-    int Top() const override { return FWidget.y(); }
+    int Left() const override { return OnLayer() ? FLayer->Left() : FWidget.x(); }
+    int Top() const override { return OnLayer() ? FLayer->Top() : FWidget.y(); }
     int Width() const override { return FWidget.width(); }
     int Height() const override { return FWidget.height(); }
     void SetBounds(int left, int top, int width, int height) override;
     void Show() override;
-    void Hide() override { FWidget.hide(); }
-    void Minimize() override { FWidget.showMinimized(); }
-    bool Visible() const override { return FWidget.isVisible(); }
+    void Hide() override;
+    void Minimize() override;
+    bool Visible() const override { return OnLayer() ? FLayer->Visible() : FWidget.isVisible(); }
     void BringToFront() override;
     void SetStayOnTop(bool stayOnTop) override;
     bool StayOnTop() const override;
@@ -80,11 +82,20 @@ public:
     std::string Hint() const override { return FHint; }
     void RestartTooltip() override;
     void StartSystemMove() override;
-    bool IsLeftButtonDown() const override { return FLeftDown; }
+    bool IsLeftButtonDown() const override {
+        return OnLayer() ? FLayer->LeftButtonDown() : FLeftDown;
+    }
     void SetTaskListEntry(bool listed) override;
     // A new native window of the face: its window states, its shape and a whole paint.
     void NativeWindowMade();
     void SetAccessibleParts(std::vector<ui::TAccessiblePart> parts) override;
+
+    // Whether the face is a surface on the compositor's overlay layer: on Wayland where the
+    // compositor offers the layer shell, while it stays on top.
+    bool OnLayer() const { return FLayer && StayOnTop(); }
+    // The usable area of the layer's output, in the layer's coordinates.
+    std::optional<gdi::TRect> LayerWorkArea() const;
+    std::function<void()> OnLayerWorkAreaChange;
 
     QWidget& Widget() { return FWidget; }
     bool Closed() const { return FClosed; }
@@ -92,6 +103,8 @@ public:
 
 private:
     friend class TFaceWidget;
+    void OpenLayer();
+    void PaintLayer(std::span<const QRect> rects);
 
     TQtApplication& FApplication;
     TFaceWidget FWidget;
@@ -111,6 +124,9 @@ private:
     bool FManualMove = false;
     QPoint FPointerAtPress;
     QPoint FMoveOffset;
+    std::unique_ptr<TLayerFace> FLayer;
+    bool FToldPlacement = false;
+    TWheelNotches FLayerWheel;
 };
 
 } // namespace qtui

@@ -10,6 +10,7 @@
 #include <QDBusVariant>
 #include <QtEndian>
 
+#include "platform/qt/QtActivation.h"
 #include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 #include "platform/qt/QtGuard.h"
@@ -192,6 +193,10 @@ void TQtStatusNotifierItem::ContextMenu(int x, int y) {
 void TQtStatusNotifierItem::Activate(int, int) {
     if (FOwner.OnClick)
         Guarded(FOwner.OnClick);
+}
+
+void TQtStatusNotifierItem::ProvideXdgActivationToken(const QString& token) {
+    TakeActivationToken(token);
 }
 
 void TQtStatusNotifierItem::SecondaryActivate(int, int) {

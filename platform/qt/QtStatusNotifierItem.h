@@ -100,6 +100,8 @@ public slots:
     void ContextMenu(int x, int y);
     void Activate(int x, int y);
     void SecondaryActivate(int x, int y);
+    // The host's token for the window a click shows, which it sends before the click.
+    void ProvideXdgActivationToken(const QString& token);
     void Scroll(int delta, const QString& orientation);
 
 signals:

@@ -489,4 +489,43 @@ TEST_F(AppletTest, AFaceAPanelNowCoversMovesInsideAndTheChosenPlaceIsKept) {
     EXPECT_EQ(*Value(layout::ProgramKey, "X"), reg::TRegValue::Dword(1500));
 }
 
+// A screen that changes under the face (another size, a scale, an output gone) brings the face
+// back inside it, even where it hung over the old edge; the place chosen is kept, and taken again
+// once the screen has room for it.
+TEST_F(AppletTest, AScreenThatShrinksUnderTheFaceBringsItBackInside) {
+    struct TCase {
+        int Left, Top;           // stored
+        gdi::TRect Screen, Area; // after the change
+        int WantLeft, WantTop;
+    } cases[] = {
+        {1500, 800, {0, 0, 960, 540}, {0, 0, 960, 520}, 880, 386}, // wholly outside: scale 2
+        {900, 100, {0, 0, 960, 540}, {0, 0, 960, 540}, 880, 100},  // partly outside
+        {100, 500, {0, 0, 960, 540}, {0, 30, 960, 540}, 100, 406}, // over the bottom edge
+        {100, 100, {0, 0, 960, 540}, {0, 0, 960, 540}, 100, 100},  // inside: stays
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Left) + "," + std::to_string(c.Top));
+        SetProgramValue("X", reg::TRegValue::Dword(std::uint32_t(c.Left)));
+        SetProgramValue("Y", reg::TRegValue::Dword(std::uint32_t(c.Top)));
+        Application.ScreenSize = {0, 0, 1920, 1080};
+        Application.WorkArea = {0, 0, 1920, 1080};
+        TfmMain& form = Start();
+        Application.ScreenSize = c.Screen;
+        Application.WorkArea = c.Area;
+        // Told twice, as the screen and the work area each tell it.
+        Application.OnWorkAreaChange();
+        Application.OnWorkAreaChange();
+        EXPECT_EQ(Window().Left(), c.WantLeft);
+        EXPECT_EQ(Window().Top(), c.WantTop);
+        Application.ScreenSize = {0, 0, 1920, 1080};
+        Application.WorkArea = {0, 0, 1920, 1080};
+        Application.OnWorkAreaChange();
+        EXPECT_EQ(Window().Left(), c.Left) << "back at the chosen place";
+        EXPECT_EQ(Window().Top(), c.Top);
+        form.ExitSave();
+        EXPECT_EQ(*Value(layout::ProgramKey, "X"), reg::TRegValue::Dword(std::uint32_t(c.Left)));
+        Form.reset();
+    }
+}
+
 } // namespace
