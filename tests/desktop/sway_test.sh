@@ -95,7 +95,7 @@ start_applet() {
 }
 stop_applet() {
     kill -TERM "$applet_pid"
-    wait "$applet_pid" || fail "the applet did not end cleanly under sway"
+    wait "$applet_pid" || fail "the applet did not end cleanly under sway: $?"
 }
 
 start_applet "$registry"
@@ -217,6 +217,31 @@ gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
 click
 wait_for focused_is Kestrelwave ||
     fail "shown with the host's token, the face has not the focus: $(focused_title)"
+stop_applet
+check
+
+# A volume key bound in sway's configuration runs a command, as sway's user, that reaches the
+# applet of that user.
+own="$work/own"
+mkdir -m 700 "$own"
+# A copy of its own, which that user can run wherever the build tree lies.
+cp "$applet" "$own/kestrelwave"
+applet="$own/kestrelwave"
+[ -z "${as_sway[*]}" ] || chown -R nobody "$own"
+as_user=("${as_sway[@]}" env HOME="$own" XDG_RUNTIME_DIR="$sway_dir" WAYLAND_DISPLAY="$WAYLAND_DISPLAY")
+printf 'bindsym XF86AudioRaiseVolume exec %s --volume=+5 --registry %s\n' "$applet" \
+    "$own/keys.reg" >>"$work/sway.config"
+swaymsg reload >/dev/null
+"${as_user[@]}" "$applet" --mixer=sim:full --registry "$own/keys.reg" 2>>"$work/applet.log" &
+applet_pid=$!
+pids+=("$applet_pid")
+own_status() { "${as_user[@]}" "$applet" --registry "$own/keys.reg" --status 2>/dev/null; }
+status_is() { [ "$(own_status)" = "$1" ]; }
+wait_for own_status || fail "the applet of sway's user did not start: $(cat "$work/applet.log")"
+level=$(own_status)
+"${input[@]}" 800 600 key 115
+wait_for status_is "$((${level%% *} + 5)) %" ||
+    fail "the bound key left the volume at $(own_status)"
 stop_applet
 check
 passed "desktop sway"
