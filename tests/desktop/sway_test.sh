@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The program under sway, headless and with no input devices but a virtual pointer, told to tile
-# every window. The face is a surface on the overlay layer: at its stored place above a terminal
-# that fills the screen, transparent outside its shape, no window of sway's; a drag moves it, the
-# place is kept for the next start, and a scale that leaves it outside the output brings it back
-# inside. A tray host's click hides and shows it. Not on top, it is a window of sway's, which a
-# click with the host's activation token focuses.
+# The program under sway, headless and with no input devices but a virtual pointer and keyboard,
+# told to tile every window, with waybar as its tray. The face is a surface on the overlay layer:
+# at its stored place above a terminal that fills the screen, transparent outside its shape, no
+# window of sway's, the keyboard left to the terminal; a drag moves it, the place is kept for the
+# next start, and a scale that leaves it outside the output brings it back inside. A click on
+# its icon in waybar hides and shows it. Not on top, it is a window of sway's, which a click
+# with a host's activation token focuses. A volume key bound in sway's configuration reaches it.
 set -euo pipefail
 
 applet=$1
@@ -14,8 +15,6 @@ export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
 unset DISPLAY QT_QPA_PLATFORM WAYLAND_DISPLAY
 start_private_bus without-activation
-start_helper watcher /usr/bin/python3 "$(dirname "$0")/fake_watcher.py" accept
-await_helper watcher grep -q ready "$work/watcher.log"
 
 # sway refuses to run as root: there it runs as nobody, in a folder of its own that the tests
 # reach by its absolute path.
@@ -44,13 +43,19 @@ export WAYLAND_DISPLAY
 WAYLAND_DISPLAY=$(ls "$sway_dir"/wayland-? | head -n 1)
 SWAYSOCK=$(ls "$sway_dir"/sway-ipc.*.sock)
 export SWAYSOCK
+# A bar at the bottom, 30 pixels tall, with the tray; its watcher is the bus's.
+echo '{"layer": "top", "position": "bottom", "height": 30, "modules-right": ["tray"]}' \
+    >"$work/waybar.json"
+start_helper waybar waybar -c "$work/waybar.json"
+await_helper waybar host_registered
 
 shot() { grim "$1" 2>/dev/null; }
-# The box where the screen differs from the one taken before the face came.
+# The box where the screen above the bar differs from the one taken before the face came.
+above_bar=800x570+0+0
 face_box() {
     shot "$work/now.png" || return 1
     box=$(convert "$work/before.png" "$work/now.png" -compose difference -composite \
-        -threshold 0 -trim -format '%w %h %X %Y' info:)
+        -crop "$above_bar" +repage -threshold 0 -trim -format '%w %h %X %Y' info:)
     box=${box//+/}; cp "$work"/*.png /tmp/dbg/ 2>/dev/null || true
     echo "$box"
 }
@@ -58,7 +63,10 @@ face_at() { [ "$(face_box)" = "$1" ]; }
 at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | awk 'NR == 2 {print $3}'; }
 windows() { swaymsg -t get_tree | grep -c '"pid":' || true; }
 windows_are() { [ "$(windows)" -eq "$1" ]; }
-face_gone() { shot "$work/now.png" && [ "$(compare -metric AE "$work/before.png" "$work/now.png" null: 2>&1)" = 0 ]; }
+face_gone() {
+    shot "$work/now.png" && [ "$(compare -metric AE "$work/before.png" "$work/now.png" \
+        -crop "$above_bar" +repage null: 2>&1)" = 0 ]
+}
 focused_title() {
     swaymsg -t get_tree | /usr/bin/python3 -c '
 import json, sys
@@ -160,34 +168,43 @@ wait_for bash -c "'$applet' --registry '$registry' --status | grep -q muted" ||
 wait_for windows_are 1 || fail "the menu stayed open after its item was chosen"
 check
 
-# A tray click hides the face and the next one shows it again.
-item=$(awk '/^registered / {print $2}' "$work/watcher.log" | tail -n 1)
-[ -n "$item" ] || fail "the applet registered no tray item: $(cat "$work/watcher.log")"
+# A click on its icon in waybar hides the face and the next one shows it again. The icon is
+# where the bar changed when the applet came.
+icon=$(convert "$work/before.png" "$work/face.png" -compose difference -composite \
+    -crop 800x30+0+570 +repage -threshold 0 -trim -format '%w %h %X %Y' info:)
+read -r iw ih ix iy <<<"${icon//+/}"
+[ "$iw" -ge 16 ] && [ "$iw" -le 40 ] || fail "waybar shows no icon of the applet: $icon"
+icon_click() { "${input[@]}" 800 600 move $((ix + iw / 2)) $((570 + iy + ih / 2)) press release; }
+icon_click
+wait_for face_gone || fail "a click on the icon did not hide the face: $(face_box)"
+icon_click
+wait_for face_at "80 134 400 350" || fail "the next click did not show the face: $(face_box)"
+check
+# From here the host's click comes over the bus, as waybar sends it, where the icon may be
+# elsewhere.
+item=$(sni_items | tail -n 1)
 click() {
     gdbus call --session --dest "$item" --object-path /StatusNotifierItem \
         --method org.kde.StatusNotifierItem.Activate 0 0 >/dev/null
 }
-click
-wait_for face_gone || fail "a tray click did not hide the face: $(face_box)"
-click
-wait_for face_at "80 134 400 350" || fail "the next tray click did not show the face: $(face_box)"
-check
 
-# A scale that leaves it outside the output's 400 x 300 brings it back inside, twice as sharp;
+# A scale that leaves it outside the usable 400 x 270 brings it back inside, twice as sharp;
 # the place the user chose is still the one kept.
 # The terminal redrawn at that scale is what the face is found against, taken while it is hidden.
 cp "$work/before.png" "$work/scale1.png"
 click
 wait_for face_gone || fail "a tray click did not hide the face"
 swaymsg output HEADLESS-1 scale 2 >/dev/null
+above_bar=800x540+0+0
 sleep 1
 shot "$work/before.png"
 click
-wait_for face_at "160 268 640 332" || fail "at scale 2 the face is at $(face_box), not inside"
+wait_for face_at "160 268 640 272" || fail "at scale 2 the face is at $(face_box), not inside"
 check
 click
 wait_for face_gone || fail "a tray click did not hide the face"
 swaymsg output HEADLESS-1 scale 1 >/dev/null
+above_bar=800x570+0+0
 cp "$work/scale1.png" "$work/before.png"
 wait_for face_gone || fail "back at scale 1 the terminal is not as it was"
 click
@@ -208,7 +225,7 @@ printf 'Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\M
 start_applet "$registry"
 wait_for windows_are 2 ||
     fail "not on top, the face is no window of sway's: $(swaymsg -t get_tree)"
-item=$(awk '/^registered / {print $2}' "$work/watcher.log" | tail -n 1)
+item=$(sni_items | tail -n 1)
 click
 wait_for windows_are 1 || fail "a tray click did not hide the window"
 [ "$(focused_title)" != Kestrelwave ] || fail "the hidden face has the focus"
