@@ -419,7 +419,17 @@ TLayerFace::~TLayerFace() {
     xkb_state_unref(FKeyState);
     xkb_keymap_unref(FKeymap);
     xkb_context_unref(FXkb);
-    // The connection's end destroys what is left on the compositor's side.
+    // The compositor forgets them with the connection; the library's side is freed here.
+    for (wl_proxy* proxy :
+         {reinterpret_cast<wl_proxy*>(FRelative), reinterpret_cast<wl_proxy*>(FPointer),
+          reinterpret_cast<wl_proxy*>(FKeyboard), reinterpret_cast<wl_proxy*>(FRelativeManager),
+          reinterpret_cast<wl_proxy*>(FSeat), reinterpret_cast<wl_proxy*>(FShell),
+          reinterpret_cast<wl_proxy*>(FShm), reinterpret_cast<wl_proxy*>(FCompositor),
+          reinterpret_cast<wl_proxy*>(FRegistry)})
+        if (proxy)
+            wl_proxy_destroy(proxy);
+    for (const auto& [output, scale] : FOutputs)
+        wl_output_destroy(output);
     wl_display_disconnect(FDisplay);
 }
 
