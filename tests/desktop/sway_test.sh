@@ -123,10 +123,19 @@ check
 "${input[@]}" 800 600 move 130 57 press move 200 100 move 300 200 move 430 357 release
 wait_for face_at "80 134 400 350" || fail "the drag left the face at $(face_box), not 400,350"
 check
-level=$("$applet" --registry "$registry" --status)
+# The wheel over a corner outside the shape goes to the terminal below; over the face it turns
+# the volume, as much each time.
+status() { "$applet" --registry "$registry" --status; }
+level=$(status)
+"${input[@]}" 800 600 move 401 482 wheel 2 move 440 420 wheel 2
+wait_for level_is_not "$level" || fail "the wheel over the face left the level at $level"
+sleep 0.5
+turned=$(status)
 "${input[@]}" 800 600 move 440 420 wheel 2
-wait_for level_is_not "$level" ||
-    fail "the wheel over the face left the level at $level"
+wait_for level_is_not "$turned" || fail "the wheel over the face left the level at $turned"
+sleep 0.5
+[ $((${turned%% *} - ${level%% *})) -eq $(($(status | cut -d' ' -f1) - ${turned%% *})) ] ||
+    fail "the wheel over the corner outside the shape turned the volume: $level, $turned, $(status)"
 check
 
 # A click gives the face the keyboard, F1 opens the help, and the pointer leaving it gives the
