@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QObject>
 #include <optional>
+#include <string>
 
 #include "platform/ui/Notifier.h"
 
@@ -14,16 +15,22 @@ class TQtNotifier : public QObject, public ui::INotifier {
     Q_OBJECT
 
 public:
+    TQtNotifier();
     void Notify(const std::string& summary, const std::string& body, int level) override;
+
+private slots:
+    void Closed(uint id, uint reason);
 
 private:
     struct TNotice {
-        QString Summary, Body;
+        std::string Summary, Body; // UTF-8
         int Level;
     };
     void Send(const TNotice& notice);
+    // Replaces the notification shown without asking for an answer; false where it cannot.
+    bool Replace(const TNotice& notice);
 
-    uint FLastId = 0; // the daemon's id of the notification shown last
+    uint FLastId = 0; // the daemon's id of the notification shown, while it shows
     bool FWaiting = false;
     // The newest notice asked for while a call was unanswered: it goes once the id is known.
     std::optional<TNotice> FNext;

@@ -105,6 +105,20 @@ picture=high
 [ "$level" -ge 34 ] || picture=low
 [ "$(tail -n 1 "$work/notices" | cut -d' ' -f5)" = "audio-volume-$picture" ] ||
     fail "the notice of $level % shows $(tail -n 1 "$work/notices" | cut -d' ' -f5)"
+# A daemon whose notifications close soon after they show: the next change asks for a new one,
+# and never names one that is gone.
+stop_helper slow
+start_helper closing /usr/bin/python3 "$(dirname "$0")/slow_notifications.py" 0 close
+await_helper closing grep -qx ready "$work/closing.log"
+for _ in 1 2 3; do
+    command --volume=+1
+    sleep 1
+done
+wait_for bash -c "[ \$(grep -c '^notify' '$work/closing.log') -ge 3 ]" ||
+    fail "three changes made these notices: $(cat "$work/closing.log")"
+! grep -q '^notify [1-9]' "$work/closing.log" ||
+    fail "a notice named one the daemon had closed: $(cat "$work/closing.log")"
+check
 command --toggle-face
 wait_for applet_window || fail "--toggle-face did not show the face again"
 check
