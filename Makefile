@@ -63,10 +63,15 @@ test: build
 bench: build bench-deps
 	@for benchmark in $(BUILD)/bench/*_benchmark; do $$benchmark; done
 	@$(BUILD)/bench/alsa_notification_latency
-	@bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30
-	@bash bench/command_answer.sh $(BUILD)/kestrelwave 30
-	@bash bench/reader_and_keys.sh $(BUILD) 3
-	@bash bench/desktop_peers.sh $(BUILD) 60
+	@# The benches of a sound server, on each kind the machine has.
+	@for server in $$(bash scripts/sound-server-kind.sh --installed); do \
+		echo "== on $$server"; \
+		export KESTRELWAVE_SOUND_SERVER=$$server; \
+		bash bench/alsa_idle.sh $(BUILD)/kestrelwave 30 && \
+		bash bench/command_answer.sh $(BUILD)/kestrelwave 30 && \
+		bash bench/reader_and_keys.sh $(BUILD) 3 && \
+		bash bench/desktop_peers.sh $(BUILD) 60 || exit 1; \
+	done
 
 # A Debian package of the program in the build folder: kestrelwave_VERSION_ARCH.deb.
 package: package-deps program
