@@ -218,6 +218,9 @@ void TFaceWidget::contextMenuEvent(QContextMenuEvent* event) {
     if (!FOwner.FPopup)
         return;
     FillMenu(FOwner.FMenu, *FOwner.FPopup);
+    // Sized by its items again, as the layer's menu may have been fixed to others.
+    FOwner.FMenu.setMinimumSize(0, 0);
+    FOwner.FMenu.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     FOwner.FMenu.popup(event->globalPos());
 }
 
