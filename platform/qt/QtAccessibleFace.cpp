@@ -192,7 +192,7 @@ void TAccessibleParts::Announce() {
             continue;
         FSeen[index] = now;
         QAccessibleInterface* part = QAccessible::accessibleInterface(FIds[index]);
-        if (now.Value != before.Value) {
+        if (now.Value != before.Value && !FListeners.SendValueChange(FIds[index])) {
             QAccessibleValueChangeEvent event(part, now.Value);
             QAccessible::updateAccessibility(&event);
         }

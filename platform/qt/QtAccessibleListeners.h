@@ -3,6 +3,7 @@
 // announcements go only while something listens, which the bus's registry tells.
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 
 namespace qtui {
@@ -14,6 +15,9 @@ public:
     // True until the registry has said that nothing listens. The first call, once Qt's bridge
     // is connected, starts following the registry.
     bool Listening();
+    // Tells the bus that the value of the object `id` changed, as Qt's bridge would, written at
+    // once on the application's thread; false where it cannot, and Qt's bridge is to tell it.
+    bool SendValueChange(QAccessible::Id id);
 
 private slots:
     // Asks the registry which events are listened for, without waiting.
