@@ -8,6 +8,7 @@
 #include <QDBusMessage>
 #include <dbus/dbus.h>
 
+#include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 
 namespace qtui {
@@ -35,9 +36,8 @@ void AppendReference(DBusMessageIter& into, int type, const char* sender, const 
 
 bool TAccessibleListeners::SendValueChange(QAccessible::Id id) {
     QDBusConnection bus = AccessibilityBus();
-    auto* connection = static_cast<DBusConnection*>(bus.internalPointer());
-    // Written at once only behind nothing else, so that the flush never waits on the bus.
-    if (!connection || dbus_connection_get_outgoing_size(connection) > 0)
+    DBusConnection* connection = QuietConnection(bus);
+    if (!connection)
         return false;
     // Qt's bridge names its objects by their accessible ids.
     const QByteArray path = "/org/a11y/atspi/accessible/" + QByteArray::number(id);
@@ -59,11 +59,7 @@ bool TAccessibleListeners::SendValueChange(QAccessible::Id id) {
     AppendReference(value, DBUS_TYPE_STRUCT, sender.constData(), path.constData());
     dbus_message_iter_close_container(&args, &value);
     AppendReference(args, DBUS_TYPE_STRUCT, sender.constData(), "/org/a11y/atspi/accessible/root");
-    const bool sent = dbus_connection_send(connection, signal, nullptr);
-    dbus_message_unref(signal);
-    if (sent)
-        dbus_connection_flush(connection);
-    return sent;
+    return SendAtOnce(connection, signal);
 }
 
 bool TAccessibleListeners::Listening() {

@@ -1,8 +1,13 @@
-// What the applet's connection to the session bus holds of messages not yet written: a client
-// that asks and never reads its answers makes them pile up here, in the applet's memory.
+// What the applet's bus connections hold of messages not yet written: a client of the session
+// bus that asks and never reads its answers makes them pile up, in the applet's memory.
 #pragma once
 
 #include <cstddef>
+
+#include <QDBusConnection>
+
+struct DBusConnection;
+struct DBusMessage;
 
 namespace qtui {
 
@@ -13,5 +18,12 @@ inline constexpr long BusBacklogLimit = 512 * 1024;
 // Whether the session bus connection holds more than BusBacklogLimit unsent. Answers that would
 // add much to it are then withheld or made small, since the reader is not taking them.
 bool BusBacklogFull();
+
+// The libdbus connection under `bus` while it holds nothing unsent, else null. A message that
+// SendAtOnce writes on it then goes alone and at once: QtDBus would hand it to its own thread,
+// whose waking and being woken cost more than a small message does.
+DBusConnection* QuietConnection(const QDBusConnection& bus);
+// Sends `message` and writes it on this thread; takes the message. False where libdbus refuses.
+bool SendAtOnce(DBusConnection* connection, DBusMessage* message);
 
 } // namespace qtui

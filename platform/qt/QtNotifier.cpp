@@ -15,14 +15,16 @@
 #include <QVariantMap>
 #include <dbus/dbus.h>
 
+#include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 
 namespace qtui {
 
 namespace {
 
-const QString Service = QStringLiteral("org.freedesktop.Notifications");
-const QString Path = QStringLiteral("/org/freedesktop/Notifications");
+// The daemon's name and object, whose interface has the name too.
+constexpr const char* Service = "org.freedesktop.Notifications";
+constexpr const char* Path = "/org/freedesktop/Notifications";
 
 // About a second and a half: long enough to read a level, short enough for a run of changes.
 constexpr int ShownMilliseconds = 1500;
@@ -75,10 +77,11 @@ TQtNotifier::TQtNotifier() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The notification shown is gone once the daemon says so, or with the daemon: the next one
     // is then a new one, whose id is asked for.
-    bus.connect(Service, Path, Service, QStringLiteral("NotificationClosed"), this,
-                SLOT(Closed(uint, uint)));
+    const QString service = QString::fromLatin1(Service);
+    bus.connect(service, QString::fromLatin1(Path), service, QStringLiteral("NotificationClosed"),
+                this, SLOT(Closed(uint, uint)));
     auto* watcher =
-        new QDBusServiceWatcher(Service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+        new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { FLastId = 0; });
 }
 
@@ -95,16 +98,10 @@ void TQtNotifier::Notify(const std::string& summary, const std::string& body, in
         Send(notice);
 }
 
-bool TQtNotifier::Replace(const TNotice& notice) {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    auto* connection = static_cast<DBusConnection*>(bus.internalPointer());
-    // Written at once only behind nothing else: a queue the bus is slow to take would hold the
-    // application's thread in the flush.
-    if (!connection || dbus_connection_get_outgoing_size(connection) > 0)
-        return false;
-    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.Notifications",
-                                                     "/org/freedesktop/Notifications",
-                                                     "org.freedesktop.Notifications", "Notify");
+bool TQtNotifier::Replace(const QDBusConnection& bus, const TNotice& notice) {
+    DBusConnection* connection = QuietConnection(bus);
+    DBusMessage* call =
+        connection ? dbus_message_new_method_call(Service, Path, Service, "Notify") : nullptr;
     if (!call)
         return false;
     dbus_message_set_no_reply(call, true);
@@ -126,21 +123,18 @@ bool TQtNotifier::Replace(const TNotice& notice) {
     dbus_message_iter_close_container(&args, &hints);
     const dbus_int32_t timeout = ShownMilliseconds;
     dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &timeout);
-    const bool sent = dbus_connection_send(connection, call, nullptr);
-    dbus_message_unref(call);
-    if (sent)
-        dbus_connection_flush(connection);
-    return sent;
+    return SendAtOnce(connection, call);
 }
 
 void TQtNotifier::Send(const TNotice& notice) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    if (FLastId != 0 && Replace(notice))
+    if (FLastId != 0 && Replace(bus, notice))
         return;
     QDBusMessage call =
-        QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("Notify"));
+        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
+                                       QString::fromLatin1(Service), QStringLiteral("Notify"));
     call.setArguments({QStringLiteral("Kestrelwave"), FLastId,
                        QString::fromLatin1(IconOf(notice.Level)),
                        QString::fromStdString(notice.Summary), QString::fromStdString(notice.Body),

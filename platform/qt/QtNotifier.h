@@ -2,6 +2,7 @@
 // before it, so that a run of changes updates one notification instead of stacking them.
 #pragma once
 
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
 #include <optional>
@@ -28,7 +29,7 @@ private:
     };
     void Send(const TNotice& notice);
     // Replaces the notification shown without asking for an answer; false where it cannot.
-    bool Replace(const TNotice& notice);
+    bool Replace(const QDBusConnection& bus, const TNotice& notice);
 
     uint FLastId = 0; // the daemon's id of the notification shown, while it shows
     bool FWaiting = false;
