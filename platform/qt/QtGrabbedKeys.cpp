@@ -75,11 +75,24 @@ uint16_t NumLockMask(xcb_connection_t* connection) {
 
 } // namespace
 
-TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection)
-    : FConnection(connection),
-      FRoot(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {
+TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection) : FConnection(connection) {
+    // The display Qt opened: DISPLAY, as Qt reads it.
+    const QByteArray display = qgetenv("DISPLAY");
+    if (xcb_connection_t* own =
+            xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+        xcb_connection_has_error(own) == 0) {
+        FOwn = FConnection = own;
+        FOwnReadable =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(own), QSocketNotifier::Read);
+        QObject::connect(FOwnReadable.get(), &QSocketNotifier::activated, [this] { ReadOwn(); });
+    } else {
+        xcb_disconnect(own);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
     Grab();
-    QCoreApplication::instance()->installNativeEventFilter(this);
+    if (FOwn)
+        ReadOwn(); // the events read while the grabs' answers were awaited
 }
 
 void TQtGrabbedKeys::Grab() {
@@ -134,14 +147,32 @@ void TQtGrabbedKeys::Release() {
 }
 
 TQtGrabbedKeys::~TQtGrabbedKeys() {
-    QCoreApplication::instance()->removeNativeEventFilter(this);
-    Release();
+    if (!FOwn) {
+        QCoreApplication::instance()->removeNativeEventFilter(this);
+        Release();
+        return;
+    }
+    FOwnReadable.reset();
+    // Closing the connection lets its grabs go.
+    xcb_disconnect(FOwn);
+}
+
+void TQtGrabbedKeys::ReadOwn() {
+    for (;;) {
+        const TReply<xcb_generic_event_t> event(xcb_poll_for_event(FOwn), &std::free);
+        if (!event)
+            break;
+        Take(event.get());
+    }
+    if (xcb_connection_has_error(FOwn) != 0)
+        FOwnReadable->setEnabled(false); // the display is gone; Qt's own connection says so
 }
 
 bool TQtGrabbedKeys::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
-    if (type != "xcb_generic_event_t")
-        return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    return type == "xcb_generic_event_t" && Take(static_cast<const xcb_generic_event_t*>(message));
+}
+
+bool TQtGrabbedKeys::Take(const xcb_generic_event_t* event) {
     if ((event->response_type & 0x7f) == XCB_MAPPING_NOTIFY) {
         // The keys may sit on other codes now, NumLock on another modifier.
         const auto* mapping = reinterpret_cast<const xcb_mapping_notify_event_t*>(event);
@@ -158,6 +189,11 @@ bool TQtGrabbedKeys::nativeEventFilter(const QByteArray& type, void* message, qi
         return false;
     for (const TGrab& grab : FGrabs)
         if (grab.Code == press->detail) {
+            // The press made the grab an active grab of the whole keyboard until the key is
+            // let go: ended now, the keys typed while it is held go to the focused window, and
+            // its release goes there too instead of waking this program.
+            xcb_ungrab_keyboard(FConnection, XCB_CURRENT_TIME);
+            xcb_flush(FConnection);
             if (OnKey)
                 Guarded([&] { OnKey(grab.Key); });
             return true;

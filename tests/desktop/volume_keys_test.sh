@@ -81,6 +81,22 @@ grep -A40 'member=Notify' "$work/monitor.log" | grep -A1 'string "value"' | grep
     fail "no value hint"
 check
 
+# A volume key held down keeps no hold on the keyboard: a letter typed meanwhile reaches the
+# window with the focus, and the key's release goes there too.
+start_helper typed xev -event keyboard
+wait_for xdotool search --name 'Event Tester' || fail "xev did not open"
+xdotool search --name 'Event Tester' windowfocus --sync
+before=$(level)
+xdotool keydown XF86AudioRaiseVolume
+xdotool key a
+xdotool keyup XF86AudioRaiseVolume
+wait_for level_above "$before" || fail "the raise key held down left the sink at $(level) %"
+wait_for bash -c "grep -B2 XF86AudioRaiseVolume '$work/typed.log' | grep -q ^KeyRelease" ||
+    fail "the volume key's release did not reach the focused window"
+grep -B2 'keysym 0x61, a)' "$work/typed.log" | grep -q '^KeyPress' ||
+    fail "a letter typed while the volume key was held did not reach the focused window"
+stop_helper typed
+check
 # Without a notification daemon the keys still work, and nothing is said. The raise key moved to
 # another key code (as setxkbmap or another keyboard does) is followed there.
 stop_helper dunst
