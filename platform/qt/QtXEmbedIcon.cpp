@@ -24,7 +24,12 @@ public:
     explicit TPictureEngine(QImage picture) : FPicture(std::move(picture)) {}
     QIconEngine* clone() const override { return new TPictureEngine(FPicture); }
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override {
-        painter->drawImage(rect.topLeft(), WholeFactorImage(FPicture, rect.size()));
+        // Fitted to the slot's own pixels: at a scale factor above 1 each pixel of the rectangle
+        // is several of the screen's.
+        const qreal ratio = painter->device()->devicePixelRatioF();
+        QImage image = WholeFactorImage(FPicture, (QSizeF(rect.size()) * ratio).toSize());
+        image.setDevicePixelRatio(ratio);
+        painter->drawImage(rect.topLeft(), image);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override {
         return QPixmap::fromImage(WholeFactorImage(FPicture, size));
@@ -68,7 +73,8 @@ bool TQtXEmbedIcon::eventFilter(QObject* watched, QEvent* event) {
     if (watched == FDocked && event->type() == QEvent::Resize) {
         const QSize size = static_cast<QResizeEvent*>(event)->size();
         const int side = size.height();
-        if (side != size.width() && side >= 16 && FDocked->minimumWidth() != side) {
+        if (side != size.width() && side * FDocked->devicePixelRatioF() >= 16 &&
+            FDocked->minimumWidth() != side) {
             FDocked->setMinimumSize(side, side);
             FDocked->resize(side, side);
         }
