@@ -17,7 +17,7 @@ if [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(
         libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-dev fonts-dejavu-core
         xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick openbox trayer
-        haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland sway grim waybar
+        haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils libglib2.0-bin weston xwayland sway grim waybar xfce4-panel
         dbus-daemon dbus-bin at-spi2-core python3-pyatspi gir1.2-atspi-2.0 dunst adwaita-icon-theme python3-dbus python3-gi
         desktop-file-utils appstream dpkg-dev man-db
         alsa-utils pulseaudio-utils libxdamage-dev libglib2.0-dev

@@ -133,8 +133,9 @@ void TQtStatusNotifierItem::SetPicture(const QImage& picture) {
     if (picture.isNull())
         return;
     FPixmaps.clear();
-    for (int size : {16, 22, 24, 32, 48, 64})
+    for (int size : TrayPictureSizes)
         FPixmaps.push_back(Pixmap(picture, size));
+    FFiles = WritePictureFiles(picture);
     emit NewIcon();
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/qt/QtDBusMenu.h"
+#include "platform/qt/QtPictureFiles.h"
 #include "platform/qt/QtTrayKind.h"
 #include "platform/qt/QtWheel.h"
 #include "platform/ui/TrayIcon.h"
@@ -44,10 +45,11 @@ class TQtStatusNotifierItem : public QObject, public ITrayKind {
     Q_PROPERTY(QString Status READ Status)
     Q_PROPERTY(int WindowId READ WindowId)
     Q_PROPERTY(QString IconName READ IconName)
+    Q_PROPERTY(QString IconThemePath READ IconThemePath)
     Q_PROPERTY(qtui::TSniPixmaps IconPixmap READ IconPixmap)
-    Q_PROPERTY(QString OverlayIconName READ IconName)
+    Q_PROPERTY(QString OverlayIconName READ NoName)
     Q_PROPERTY(qtui::TSniPixmaps OverlayIconPixmap READ NoPixmaps)
-    Q_PROPERTY(QString AttentionIconName READ IconName)
+    Q_PROPERTY(QString AttentionIconName READ NoName)
     Q_PROPERTY(qtui::TSniPixmaps AttentionIconPixmap READ NoPixmaps)
     Q_PROPERTY(qtui::TSniToolTip ToolTip READ ToolTip)
     Q_PROPERTY(bool ItemIsMenu READ ItemIsMenu)
@@ -65,7 +67,8 @@ public:
     // items registered; `answer` receives it on the application's thread.
     static void AskHostPresent(QObject* context, std::function<void(bool)> answer);
 
-    // The picture in the sizes hosts draw, each a whole multiple of its pixels.
+    // The picture in the sizes hosts draw, each a whole multiple of its pixels, on the bus and
+    // as icon files named by IconName in IconThemePath.
     void SetPicture(const QImage& picture) override;
     void SetHint(const QString& title) override;
     void SetState(const QString& state) override;
@@ -85,7 +88,9 @@ public:
     QString Title() const { return FTitle; }
     QString Status() const { return "Active"; }
     int WindowId() const { return 0; }
-    QString IconName() const { return {}; }
+    QString IconName() const { return FFiles.Name; }
+    QString IconThemePath() const { return FFiles.ThemePath; }
+    QString NoName() const { return {}; }
     TSniPixmaps IconPixmap() const { return Pictures(); }
     TSniPixmaps NoPixmaps() const { return {}; }
     TSniToolTip ToolTip() const { return {{}, Pictures(), FTitle, FState}; }
@@ -122,6 +127,7 @@ private:
     QString FTitle;
     QString FState;
     TSniPixmaps FPixmaps;
+    TPictureFiles FFiles;
     mutable QTimer FBacklogWatch;
     QMenu FMenu;
     TQtDBusMenu FDBusMenu;
