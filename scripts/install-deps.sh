@@ -9,7 +9,7 @@ set -euo pipefail
 mode=${1:-test}
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 packages=(cmake ninja-build g++ make pkg-config qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev libasound2-dev
-    libpulse-dev libxcb1-dev libdbus-1-dev libwayland-dev wayland-protocols libxkbcommon-dev librsvg2-bin qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
+    libpulse-dev libxcb1-dev libdbus-1-dev libwayland-dev wayland-protocols libxkbcommon-dev libatspi2.0-dev librsvg2-bin qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 if [ "$mode" = package ] || [ "$mode" = test ] || [ "$mode" = bench ]; then
     packages+=(dpkg-dev file lintian)
 fi

@@ -200,6 +200,10 @@
         <source>Store</source>
         <translation>Speichern</translation>
     </message>
+    <message>
+        <source>toggle button</source>
+        <translation>Umschaltknopf</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

@@ -200,6 +200,10 @@
         <source>Store</source>
         <translation>Enregistrer</translation>
     </message>
+    <message>
+        <source>toggle button</source>
+        <translation>bouton bascule</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>

@@ -9,6 +9,7 @@
 
 #include "platform/qt/QtAccessibleLeaf.h"
 #include "platform/qt/QtGuard.h"
+#include "platform/qt/QtToggleRole.h"
 
 namespace qtui {
 
@@ -45,6 +46,8 @@ public:
             return QAccessible::Slider;
         case ui::TAccessibleRole::Label:
             return QAccessible::StaticText;
+        case ui::TAccessibleRole::ToggleButton:
+            return ToggleButtonRole();
         default:
             return QAccessible::Button;
         }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The applet as a screen reader reads and works it, through AT-SPI on a private bus with a
-# private sound server: the face's sliders with their values and ranges, its buttons and the
+# private sound server: the face's sliders with their values and ranges, its buttons (Mute and
+# the store latch toggle buttons with their check) and the
 # indicator as a label; setting the volume and pressing Mute reach the sink; the open popup
 # menu is in the tree with the Mute check; the options dialog's radio buttons are radio buttons.
 set -euo pipefail
@@ -21,7 +22,7 @@ shows() { tree && has "$1"; }
 start_applet --registry "$work/registry.reg"
 tree
 for node in "slider 'Volume' value=50 min=0 max=100" "slider 'Balance' value=0 min=-100 max=100" \
-    "push button 'Mute'" "push button 'Normalize'" "push button 'Store'" \
+    "toggle button 'Mute'" "push button 'Normalize'" "toggle button 'Store'" \
     "push button 'Preset 1'" "push button 'Preset 4'" "label 'Kestrelwave'"; do
     has "$node" || fail "no \"$node\" in: $(cat "$work/tree")"
 done
@@ -73,9 +74,9 @@ sleep 1
 check
 accessible press Kestrelwave Mute
 wait_for sink_muted null yes || fail "pressing Mute did not mute the sink"
-wait_for shows "push button 'Mute' checked" || fail "the Mute button is not checked: $(grep Mute "$work/tree")"
+wait_for shows "toggle button 'Mute' checked" || fail "the Mute button is not checked: $(grep Mute "$work/tree")"
 accessible press Kestrelwave Store
-wait_for shows "push button 'Store' checked" || fail "the store latch is not checked"
+wait_for shows "toggle button 'Store' checked" || fail "the store latch is not checked"
 accessible press Kestrelwave Store
 check
 
