@@ -44,8 +44,9 @@ void TfmMain::FormCreate() {
         OpenMachineKey(registry, layout::ProgramKey);
         FDefaultPopupMenuCommand =
             ReadStringOr(registry, layout::PopupMenuCommand, layout::DefaultPopupMenuCommand);
-        FPopupMenuName =
-            ReadStringOr(registry, layout::PopupMenuName, layout::DefaultPopupMenuName);
+        // The menu text the user has not set is the default in the user's language.
+        FPopupMenuName = ReadStringOr(registry, layout::PopupMenuName,
+                                      Tr("Menu", layout::DefaultPopupMenuName.c_str()));
         miMixer.Caption = FPopupMenuName;
         CloseAfterReading(registry);
         registry.OpenKey(layout::ColorsKey, true);

@@ -257,7 +257,7 @@ void TfmOptions::edLaunchPathChange() {
 
 void TfmOptions::btDefaultsOptionsClick() {
     edLaunchPath.SetText(layout::DefaultPopupMenuCommand);
-    edLaunchName.SetText(layout::DefaultPopupMenuName);
+    edLaunchName.SetText(Tr("Menu", layout::DefaultPopupMenuName.c_str()));
 }
 
 void TfmOptions::btApplyClick() {

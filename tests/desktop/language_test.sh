@@ -11,18 +11,22 @@ start_private_bus
 start_accessibility_bus
 start_window_manager
 
-# LANG, the dialog's title, the help's first line, a menu item, the volume slider's name, then
-# lines the dialog must have, one per argument.
+# LANG, the dialog's title, the help's first line, a menu item, the mixer's menu item (the menu
+# text the user has not set), the volume slider's name, then lines the dialog must have, one per
+# argument.
 speaks() {
-    local lang=$1 title=$2 usage=$3 menu=$4 volume=$5
-    shift 5
+    local lang=$1 title=$2 usage=$3 menu=$4 mixer=$5 volume=$6
+    shift 6
     LANG=$lang "$applet" --help | head -n 1 | grep -qx "$usage" ||
         fail "under $lang --help begins: $(LANG=$lang "$applet" --help | head -n 1)"
     start_program env LANG="$lang" "$applet" --mixer=sim:full --registry "$work/$lang.reg"
     xdotool mousemove $((left + 40)) $((top + 20)) click 3
     wait_for popup_menu_open || fail "the popup menu did not open"
     accessible tree Kestrelwave >"$work/menu"
-    grep -qx " *menu item '$menu'" "$work/menu" || fail "under $lang the menu has: $(grep 'menu item' "$work/menu")"
+    for item in "$menu" "$mixer"; do
+        grep -qx " *menu item '$item'" "$work/menu" ||
+            fail "under $lang no '$item' in the menu: $(grep 'menu item' "$work/menu")"
+    done
     grep -q "^ *slider '$volume' value=" "$work/menu" || fail "under $lang the face has: $(grep slider "$work/menu")"
     # Options..., from the open menu.
     xdotool key Down Down Down Down Return
@@ -38,15 +42,15 @@ speaks() {
     check
 }
 
-cancel=Cancel speaks C Options "Usage: kestrelwave \[OPTION\]..." "Exit" Volume \
+cancel=Cancel speaks C Options "Usage: kestrelwave \[OPTION\]..." "Exit" Mixer Volume \
     "page tab 'Colors and icons'" "page tab 'Presets names'" "page tab 'Desktop'" \
     "push button 'OK'" "push button 'Apply'" "check box 'Always on top'" \
     "radio button 'Launch the application: '" "check box 'Reverse the mouse wheel'"
-cancel=Abbrechen speaks de_DE.UTF-8 Einstellungen "Aufruf: kestrelwave \[OPTION\]..." "Beenden" Lautstärke \
+cancel=Abbrechen speaks de_DE.UTF-8 Einstellungen "Aufruf: kestrelwave \[OPTION\]..." "Beenden" Mixer Lautstärke \
     "page tab 'Farben und Symbole'" "page tab 'Speicherplätze'" "page tab 'Desktop'" \
     "push button 'OK'" "push button 'Übernehmen'" "check box 'Immer im Vordergrund'" \
     "radio button 'Programm starten: '" "check box 'Mausrad umkehren'"
-cancel=Annuler speaks fr_FR.UTF-8 Options "Utilisation : kestrelwave \[OPTION\]..." "Quitter" Volume \
+cancel=Annuler speaks fr_FR.UTF-8 Options "Utilisation : kestrelwave \[OPTION\]..." "Quitter" Mélangeur Volume \
     "page tab 'Couleurs et icônes'" "page tab 'Préréglages'" "page tab 'Bureau'" \
     "push button 'OK'" "push button 'Appliquer'" "check box 'Toujours au premier plan'" \
     "radio button 'Lancer le programme : '" "check box 'Inverser la molette de la souris'"
