@@ -179,17 +179,10 @@ def set_volume(value):
     subprocess.run(["pactl", "set-sink-volume", SINK, str(value)], check=True)
 
 
-def pacmd(lines, spacing):
-    """Sends volume commands to the server's command line, `spacing` seconds apart."""
-    process = subprocess.Popen(["pacmd"], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, text=True)
-    for line in lines:
-        process.stdin.write(line + "\n")
-        if spacing:
-            process.stdin.flush()
-            time.sleep(spacing)
-    process.stdin.close()
-    process.wait()
+def storm(tool, first, spacing_us):
+    """1000 volume changes of the sink from another client (the bench's volume_storm, `tool`),
+    from `first` up by 7, `spacing_us` microseconds apart."""
+    subprocess.run([tool, SINK, str(first), "7", "1000", str(spacing_us)], check=True)
 
 
 def quiet_after(pid, since, settle=0.5, limit=10.0):
@@ -209,6 +202,7 @@ def quiet_after(pid, since, settle=0.5, limit=10.0):
 def main():
     label, damage_tool, idle_seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
     command = sys.argv[4:]
+    storm_tool = os.path.join(os.path.dirname(damage_tool), "volume_storm")
     set_volume(30000)
     started = time.monotonic()
     program, error = start(command, os.environ.get("PEER_WINDOWLESS") == "1")
@@ -237,7 +231,7 @@ def main():
                               text=True)
     damage.stdout.readline()
     cpu0 = runtime_ns(pid)
-    pacmd([f"set-sink-volume {SINK} {20000 + i * 7}" for i in range(1000)], 0.001)
+    storm(storm_tool, 20000, 1000)
     time.sleep(1)
     figures["storm_cpu_ms"] = round((runtime_ns(pid) - cpu0) / 1e6, 1)
     damage.stdin.close()
@@ -245,7 +239,7 @@ def main():
     damage.wait()
 
     time.sleep(1)
-    pacmd([f"set-sink-volume {SINK} {40000 + i * 7}" for i in range(1000)], 0)
+    storm(storm_tool, 40000, 0)
     figures["flood_lag_ms"] = round(quiet_after(pid, time.monotonic()) * 1000)
 
     time.sleep(1)
