@@ -81,7 +81,7 @@ TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection) : FConnection(conne
     if (xcb_connection_t* own =
             xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
         xcb_connection_has_error(own) == 0) {
-        FOwn = FConnection = own;
+        FConnection = own;
         FOwnReadable =
             std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(own), QSocketNotifier::Read);
         QObject::connect(FOwnReadable.get(), &QSocketNotifier::activated, [this] { ReadOwn(); });
@@ -91,7 +91,7 @@ TQtGrabbedKeys::TQtGrabbedKeys(xcb_connection_t* connection) : FConnection(conne
     }
     FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
     Grab();
-    if (FOwn)
+    if (FOwnReadable)
         ReadOwn(); // the events read while the grabs' answers were awaited
 }
 
@@ -147,24 +147,24 @@ void TQtGrabbedKeys::Release() {
 }
 
 TQtGrabbedKeys::~TQtGrabbedKeys() {
-    if (!FOwn) {
+    if (!FOwnReadable) {
         QCoreApplication::instance()->removeNativeEventFilter(this);
         Release();
         return;
     }
     FOwnReadable.reset();
     // Closing the connection lets its grabs go.
-    xcb_disconnect(FOwn);
+    xcb_disconnect(FConnection);
 }
 
 void TQtGrabbedKeys::ReadOwn() {
     for (;;) {
-        const TReply<xcb_generic_event_t> event(xcb_poll_for_event(FOwn), &std::free);
+        const TReply<xcb_generic_event_t> event(xcb_poll_for_event(FConnection), &std::free);
         if (!event)
             break;
         Take(event.get());
     }
-    if (xcb_connection_has_error(FOwn) != 0)
+    if (xcb_connection_has_error(FConnection) != 0)
         FOwnReadable->setEnabled(false); // the display is gone; Qt's own connection says so
 }
 

@@ -37,7 +37,7 @@ private:
         xcb_keycode_t Code;
         ui::TVolumeKey Key;
     };
-    xcb_connection_t* FOwn = nullptr; // the connection of its own, while it is open
+    // Set while the grabs are on a connection of their own, which FConnection then is.
     std::unique_ptr<QSocketNotifier> FOwnReadable;
     xcb_connection_t* FConnection;
     xcb_window_t FRoot;
