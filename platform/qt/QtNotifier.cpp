@@ -13,8 +13,8 @@
 #include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
-#include <dbus/dbus.h>
 
+#include "platform/qt/NotifyCall.h"
 #include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 
@@ -47,28 +47,14 @@ const char* IconOf(int level) {
 
 // The volume applets' convention: one bubble that shows the latest level.
 constexpr const char* SynchronousHint = "x-canonical-private-synchronous";
+constexpr const char* SynchronousValue = "kestrelwave";
 
 QVariantMap Hints(int level) {
-    QVariantMap hints{{QString::fromLatin1(SynchronousHint), QStringLiteral("kestrelwave")}};
+    QVariantMap hints{
+        {QString::fromLatin1(SynchronousHint), QString::fromLatin1(SynchronousValue)}};
     if (level >= 0)
         hints[QStringLiteral("value")] = level;
     return hints;
-}
-
-void AppendString(DBusMessageIter& into, const char* text) {
-    dbus_message_iter_append_basic(&into, DBUS_TYPE_STRING, &text);
-}
-
-// One entry of the hints, of the type given: "s" with a text, "i" with a number.
-template <typename T>
-void AppendHint(DBusMessageIter& hints, const char* name, const char* type, T value) {
-    DBusMessageIter entry, variant;
-    dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
-    AppendString(entry, name);
-    dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, type, &variant);
-    dbus_message_iter_append_basic(&variant, type[0], &value);
-    dbus_message_iter_close_container(&entry, &variant);
-    dbus_message_iter_close_container(&hints, &entry);
 }
 
 } // namespace
@@ -100,30 +86,12 @@ void TQtNotifier::Notify(const std::string& summary, const std::string& body, in
 
 bool TQtNotifier::Replace(const QDBusConnection& bus, const TNotice& notice) {
     DBusConnection* connection = QuietConnection(bus);
-    DBusMessage* call =
-        connection ? dbus_message_new_method_call(Service, Path, Service, "Notify") : nullptr;
-    if (!call)
+    if (!connection)
         return false;
-    dbus_message_set_no_reply(call, true);
-    DBusMessageIter args, actions, hints;
-    dbus_message_iter_init_append(call, &args);
-    AppendString(args, "Kestrelwave");
-    const dbus_uint32_t replaces = FLastId;
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_UINT32, &replaces);
-    AppendString(args, IconOf(notice.Level));
-    AppendString(args, notice.Summary.c_str());
-    AppendString(args, notice.Body.c_str());
-    dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "s", &actions);
-    dbus_message_iter_close_container(&args, &actions);
-    // The hints Hints gives, written as they are.
-    dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, "{sv}", &hints);
-    AppendHint(hints, SynchronousHint, "s", "kestrelwave");
-    if (notice.Level >= 0)
-        AppendHint(hints, "value", "i", dbus_int32_t(notice.Level));
-    dbus_message_iter_close_container(&args, &hints);
-    const dbus_int32_t timeout = ShownMilliseconds;
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &timeout);
-    return SendAtOnce(connection, call);
+    DBusMessage* call =
+        NoReplyNotify({"Kestrelwave", FLastId, IconOf(notice.Level), notice.Summary, notice.Body,
+                       SynchronousValue, notice.Level, ShownMilliseconds});
+    return call && SendAtOnce(connection, call);
 }
 
 void TQtNotifier::Send(const TNotice& notice) {

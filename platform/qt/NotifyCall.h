@@ -1,0 +1,26 @@
+// The Notify call of the notification daemon, marshalled here in one pass. libdbus rewrites its
+// header's signature for each argument appended, which made building the call most of what a
+// replacing notification costs the applet.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct DBusMessage;
+
+namespace qtui {
+
+struct TNotifyArgs {
+    std::string AppName;
+    std::uint32_t ReplacesId = 0;
+    std::string Icon, Summary, Body; // UTF-8
+    std::string SynchronousHint;     // the value of the "x-canonical-private-synchronous" hint
+    int Level = -1;                  // the "value" hint, where not negative
+    std::int32_t Timeout = -1;       // milliseconds
+};
+
+// The call to org.freedesktop.Notifications with no answer asked for, unsent (its serial is
+// the connection's to give); null where libdbus refuses the bytes, as text not UTF-8.
+DBusMessage* NoReplyNotify(const TNotifyArgs& args);
+
+} // namespace qtui

@@ -1,0 +1,94 @@
+// The Notify call marshalled in one pass holds, byte for byte, what libdbus makes of the same
+// arguments appended one by one, for the notices the applet sends.
+#include <gtest/gtest.h>
+
+#include <dbus/dbus.h>
+#include <string>
+
+#include "platform/qt/NotifyCall.h"
+
+namespace {
+
+void Append(DBusMessageIter& into, int type, const void* value) {
+    dbus_message_iter_append_basic(&into, type, value);
+}
+
+void AppendString(DBusMessageIter& into, const std::string& text) {
+    const char* chars = text.c_str();
+    Append(into, DBUS_TYPE_STRING, &chars);
+}
+
+template <typename T>
+void AppendHint(DBusMessageIter& hints, const char* name, const char* type, T value) {
+    DBusMessageIter entry, variant;
+    dbus_message_iter_open_container(&hints, DBUS_TYPE_DICT_ENTRY, nullptr, &entry);
+    AppendString(entry, name);
+    dbus_message_iter_open_container(&entry, DBUS_TYPE_VARIANT, type, &variant);
+    Append(variant, type[0], &value);
+    dbus_message_iter_close_container(&entry, &variant);
+    dbus_message_iter_close_container(&hints, &entry);
+}
+
+DBusMessage* AppendedNotify(const qtui::TNotifyArgs& args) {
+    DBusMessage* call = dbus_message_new_method_call("org.freedesktop.Notifications",
+                                                     "/org/freedesktop/Notifications",
+                                                     "org.freedesktop.Notifications", "Notify");
+    dbus_message_set_no_reply(call, true);
+    DBusMessageIter top, actions, hints;
+    dbus_message_iter_init_append(call, &top);
+    AppendString(top, args.AppName);
+    Append(top, DBUS_TYPE_UINT32, &args.ReplacesId);
+    AppendString(top, args.Icon);
+    AppendString(top, args.Summary);
+    AppendString(top, args.Body);
+    dbus_message_iter_open_container(&top, DBUS_TYPE_ARRAY, "s", &actions);
+    dbus_message_iter_close_container(&top, &actions);
+    dbus_message_iter_open_container(&top, DBUS_TYPE_ARRAY, "{sv}", &hints);
+    AppendHint(hints, "x-canonical-private-synchronous", "s", args.SynchronousHint.c_str());
+    if (args.Level >= 0)
+        AppendHint(hints, "value", "i", dbus_int32_t(args.Level));
+    dbus_message_iter_close_container(&top, &hints);
+    Append(top, DBUS_TYPE_INT32, &args.Timeout);
+    return call;
+}
+
+// The message as it goes on the wire, numbered as the connection would number it.
+std::string Wire(DBusMessage* message) {
+    EXPECT_EQ(dbus_message_get_serial(message), 0u) << "the connection numbers a call";
+    dbus_message_set_serial(message, 42);
+    char* bytes = nullptr;
+    int length = 0;
+    EXPECT_TRUE(dbus_message_marshal(message, &bytes, &length));
+    std::string wire(bytes, std::size_t(length));
+    dbus_free(bytes);
+    dbus_message_unref(message);
+    return wire;
+}
+
+TEST(NotifyCall, HoldsWhatLibdbusAppends) {
+    const qtui::TNotifyArgs cases[] = {
+        {"Kestrelwave", 7, "audio-volume-medium", "Kestrelwave", "Volume 50", "kestrelwave", 50,
+         1500},
+        // No level: no "value" hint, and the hints' array of one entry.
+        {"Kestrelwave", 1, "kestrelwave", "Kestrelwave", "Muted", "kestrelwave", -1, 1500},
+        // Lengths that leave each following value at another alignment, and text not ASCII.
+        {"K", 4294967295u, "", "Lautstärke", "Volume 100", "kw", 100, -1},
+        {"Kestrelwave", 0, "audio-volume-muted", "Kestrelwave", "", "x", 0, 0},
+        {"Kestrelwave", 12, "audio-volume-low", "Mélangeur — réglage", "Volume 3", "ab", 3, 1},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.Summary + " / " + args.Body);
+        DBusMessage* ours = qtui::NoReplyNotify(args);
+        ASSERT_NE(ours, nullptr);
+        EXPECT_TRUE(dbus_message_get_no_reply(ours));
+        EXPECT_EQ(Wire(ours), Wire(AppendedNotify(args)));
+    }
+}
+
+TEST(NotifyCall, RefusesTextThatIsNotUtf8) {
+    EXPECT_EQ(qtui::NoReplyNotify({"Kestrelwave", 1, "kestrelwave", "Kestrelwave", "Volume \xff",
+                                   "kestrelwave", 5, 1500}),
+              nullptr);
+}
+
+} // namespace
