@@ -75,7 +75,7 @@ for line in open(sys.argv[2]):
     for row in rows:
         if row["label"] == figures["label"]:
             row.update(figures)
-metrics = [("startup_ms", "start-up, exec to window or tray icon (ms)"),
+metrics = [("startup_ms", "start-up, exec to window or tray icon, median of 5 (ms)"),
            ("rss_kb", "RSS (kB)"), ("dirty_kb", "private dirty memory (kB)"),
            ("threads", "threads at rest"),
            ("idle_switches", f"context switches idle over {rows[0]['idle_seconds']:.0f} s" if rows else "idle"),

@@ -13,6 +13,7 @@ import sys
 import time
 
 SINK = "null"
+STARTS = 5
 
 
 def tasks(pid):
@@ -175,6 +176,15 @@ def start(command, windowless):
     return program, None
 
 
+def stop(program):
+    program.terminate()
+    try:
+        program.wait(5)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        program.wait()
+
+
 def set_volume(value):
     subprocess.run(["pactl", "set-sink-volume", SINK, str(value)], check=True)
 
@@ -204,15 +214,23 @@ def main():
     command = sys.argv[4:]
     storm_tool = os.path.join(os.path.dirname(damage_tool), "volume_storm")
     set_volume(30000)
-    started = time.monotonic()
-    program, error = start(command, os.environ.get("PEER_WINDOWLESS") == "1")
-    if error:
-        print(json.dumps({"label": label, "error": error}))
-        return
+    # One start takes from a few to tens of milliseconds more as the machine's other work comes
+    # and goes: the median of STARTS, each after the one before has ended, the last kept.
+    startups = []
+    for attempt in range(STARTS):
+        started = time.monotonic()
+        program, error = start(command, os.environ.get("PEER_WINDOWLESS") == "1")
+        if error:
+            print(json.dumps({"label": label, "error": error}))
+            return
+        startups.append((time.monotonic() - started) * 1000)
+        if attempt < STARTS - 1:
+            time.sleep(1)
+            stop(program)
+            time.sleep(0.5)
     pid = program.pid
-    startup_ms = (time.monotonic() - started) * 1000
     time.sleep(3)
-    figures = {"label": label, "startup_ms": round(startup_ms)}
+    figures = {"label": label, "startup_ms": round(statistics.median(startups))}
     figures["rss_kb"], figures["dirty_kb"] = memory_kb(pid)
     figures["threads"] = len(tasks(pid))
 
@@ -245,11 +263,7 @@ def main():
     time.sleep(1)
     figures["drag_step_ms"] = drag_step_ms(pid, os.environ.get("PEER_DRAG", ""))
 
-    program.terminate()
-    try:
-        program.wait(5)
-    except subprocess.TimeoutExpired:
-        program.kill()
+    stop(program)
     print(json.dumps(figures))
 
 
