@@ -1,6 +1,5 @@
-// The Notify call of the notification daemon, marshalled here in one pass. libdbus rewrites its
-// header's signature for each argument appended, which made building the call most of what a
-// replacing notification costs the applet.
+// The Notify call of the notification daemon, marshalled in one pass (`TBusWire`): building it
+// through libdbus was most of what a replacing notification cost the applet.
 #pragma once
 
 #include <cstdint>

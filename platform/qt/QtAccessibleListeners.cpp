@@ -7,7 +7,9 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <dbus/dbus.h>
+#include <string>
 
+#include "platform/qt/BusWire.h"
 #include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 
@@ -24,42 +26,38 @@ QDBusConnection AccessibilityBus() {
 }
 
 // An object on the bus as AT-SPI names one: the connection's name and the object's path.
-void AppendReference(DBusMessageIter& into, int type, const char* sender, const char* path) {
-    DBusMessageIter reference;
-    dbus_message_iter_open_container(&into, type, nullptr, &reference);
-    dbus_message_iter_append_basic(&reference, DBUS_TYPE_STRING, &sender);
-    dbus_message_iter_append_basic(&reference, DBUS_TYPE_OBJECT_PATH, &path);
-    dbus_message_iter_close_container(&into, &reference);
+void Reference(TBusWire& wire, const std::string& sender, std::string_view path) {
+    wire.BeginStruct();
+    wire.String(sender);
+    wire.String(path);
 }
 
 } // namespace
+
+DBusMessage* ValueChangeSignal(const std::string& sender, QAccessible::Id id) {
+    // Qt's bridge names its objects by their accessible ids.
+    const std::string path = "/org/a11y/atspi/accessible/" + std::to_string(id);
+    // The kind, two numbers of no meaning here, the object itself as the event's value (as the
+    // bridge sends it) and the application.
+    TBusWire body;
+    body.String("accessible-value");
+    body.I32(0);
+    body.I32(0);
+    body.Signature("(so)");
+    Reference(body, sender, path);
+    Reference(body, sender, "/org/a11y/atspi/accessible/root");
+    return NoReplyMessage({DBUS_MESSAGE_TYPE_SIGNAL, path.c_str(), nullptr,
+                           "org.a11y.atspi.Event.Object", "PropertyChange", "siiv(so)"},
+                          body);
+}
 
 bool TAccessibleListeners::SendValueChange(QAccessible::Id id) {
     QDBusConnection bus = AccessibilityBus();
     DBusConnection* connection = QuietConnection(bus);
     if (!connection)
         return false;
-    // Qt's bridge names its objects by their accessible ids.
-    const QByteArray path = "/org/a11y/atspi/accessible/" + QByteArray::number(id);
-    const QByteArray sender = bus.baseService().toUtf8();
-    DBusMessage* signal =
-        dbus_message_new_signal(path.constData(), "org.a11y.atspi.Event.Object", "PropertyChange");
-    if (!signal)
-        return false;
-    // The kind, two numbers of no meaning here, the object itself as the event's value (as the
-    // bridge sends it) and the application.
-    DBusMessageIter args, value;
-    dbus_message_iter_init_append(signal, &args);
-    const char* kind = "accessible-value";
-    const dbus_int32_t none = 0;
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &kind);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &none);
-    dbus_message_iter_append_basic(&args, DBUS_TYPE_INT32, &none);
-    dbus_message_iter_open_container(&args, DBUS_TYPE_VARIANT, "(so)", &value);
-    AppendReference(value, DBUS_TYPE_STRUCT, sender.constData(), path.constData());
-    dbus_message_iter_close_container(&args, &value);
-    AppendReference(args, DBUS_TYPE_STRUCT, sender.constData(), "/org/a11y/atspi/accessible/root");
-    return SendAtOnce(connection, signal);
+    DBusMessage* signal = ValueChangeSignal(bus.baseService().toStdString(), id);
+    return signal && SendAtOnce(connection, signal);
 }
 
 bool TAccessibleListeners::Listening() {

@@ -5,8 +5,15 @@
 
 #include <QAccessible>
 #include <QObject>
+#include <string>
+
+struct DBusMessage;
 
 namespace qtui {
+
+// The signal Qt's bridge sends when the value of its object `id` changes, from `sender` (the
+// connection's unique name); unsent, null where libdbus refuses it.
+DBusMessage* ValueChangeSignal(const std::string& sender, QAccessible::Id id);
 
 class TAccessibleListeners : public QObject {
     Q_OBJECT

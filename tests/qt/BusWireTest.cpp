@@ -1,11 +1,12 @@
-// The Notify call marshalled in one pass holds, byte for byte, what libdbus makes of the same
-// arguments appended one by one, for the notices the applet sends.
+// The messages marshalled in one pass hold, byte for byte, what libdbus makes of the same
+// arguments appended one by one: the notices the applet sends and its accessible value changes.
 #include <gtest/gtest.h>
 
 #include <dbus/dbus.h>
 #include <string>
 
 #include "platform/qt/NotifyCall.h"
+#include "platform/qt/QtAccessibleListeners.h"
 
 namespace {
 
@@ -52,6 +53,31 @@ DBusMessage* AppendedNotify(const qtui::TNotifyArgs& args) {
     return call;
 }
 
+void AppendReference(DBusMessageIter& into, const char* sender, const char* path) {
+    DBusMessageIter reference;
+    dbus_message_iter_open_container(&into, DBUS_TYPE_STRUCT, nullptr, &reference);
+    Append(reference, DBUS_TYPE_STRING, &sender);
+    Append(reference, DBUS_TYPE_OBJECT_PATH, &path);
+    dbus_message_iter_close_container(&into, &reference);
+}
+
+DBusMessage* AppendedValueChange(const std::string& sender, unsigned id) {
+    const std::string path = "/org/a11y/atspi/accessible/" + std::to_string(id);
+    DBusMessage* signal =
+        dbus_message_new_signal(path.c_str(), "org.a11y.atspi.Event.Object", "PropertyChange");
+    DBusMessageIter top, value;
+    dbus_message_iter_init_append(signal, &top);
+    AppendString(top, "accessible-value");
+    const dbus_int32_t none = 0;
+    Append(top, DBUS_TYPE_INT32, &none);
+    Append(top, DBUS_TYPE_INT32, &none);
+    dbus_message_iter_open_container(&top, DBUS_TYPE_VARIANT, "(so)", &value);
+    AppendReference(value, sender.c_str(), path.c_str());
+    dbus_message_iter_close_container(&top, &value);
+    AppendReference(top, sender.c_str(), "/org/a11y/atspi/accessible/root");
+    return signal;
+}
+
 // The message as it goes on the wire, numbered as the connection would number it.
 std::string Wire(DBusMessage* message) {
     EXPECT_EQ(dbus_message_get_serial(message), 0u) << "the connection numbers a call";
@@ -75,6 +101,8 @@ TEST(NotifyCall, HoldsWhatLibdbusAppends) {
         {"K", 4294967295u, "", "Lautstärke", "Volume 100", "kw", 100, -1},
         {"Kestrelwave", 0, "audio-volume-muted", "Kestrelwave", "", "x", 0, 0},
         {"Kestrelwave", 12, "audio-volume-low", "Mélangeur — réglage", "Volume 3", "ab", 3, 1},
+        // A first hint that leaves the second 4 bytes short of its 8.
+        {"Kestrelwave", 2, "audio-volume-high", "Kestrelwave", "Volume 90", "kwave", 90, 1500},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.Summary + " / " + args.Body);
@@ -83,6 +111,20 @@ TEST(NotifyCall, HoldsWhatLibdbusAppends) {
         EXPECT_TRUE(dbus_message_get_no_reply(ours));
         EXPECT_EQ(Wire(ours), Wire(AppendedNotify(args)));
     }
+}
+
+TEST(BusWire, AValueChangeHoldsWhatLibdbusAppends) {
+    // Senders and paths of lengths that end the first struct at each place of 8, so that the
+    // second is padded by 0 to 7 bytes (a path of 32 characters ends it at 89 bytes).
+    for (const std::string sender : {":1.5", ":1.12345"})
+        for (const unsigned id :
+             {1u, 22u, 333u, 4444u, 12345u, 666666u, 7777777u, 88888888u, 4294967295u}) {
+            SCOPED_TRACE(sender + " " + std::to_string(id));
+            DBusMessage* ours = qtui::ValueChangeSignal(sender, id);
+            ASSERT_NE(ours, nullptr);
+            EXPECT_EQ(dbus_message_get_type(ours), DBUS_MESSAGE_TYPE_SIGNAL);
+            EXPECT_EQ(Wire(ours), Wire(AppendedValueChange(sender, id)));
+        }
 }
 
 TEST(NotifyCall, RefusesTextThatIsNotUtf8) {
