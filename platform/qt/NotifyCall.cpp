@@ -16,9 +16,9 @@ DBusMessage* NoReplyNotify(const TNotifyArgs& args) {
     body.Close(body.OpenArray(4)); // no actions
     const TBusWire::TArray hints = body.OpenArray(8);
     body.BeginStruct();
-    body.String("x-canonical-private-synchronous");
+    body.String(SynchronousHint);
     body.Signature("s");
-    body.String(args.SynchronousHint);
+    body.String(args.Synchronous);
     if (args.Level >= 0) {
         body.BeginStruct();
         body.String("value");
@@ -27,9 +27,8 @@ DBusMessage* NoReplyNotify(const TNotifyArgs& args) {
     }
     body.Close(hints);
     body.I32(args.Timeout);
-    return NoReplyMessage({DBUS_MESSAGE_TYPE_METHOD_CALL, "/org/freedesktop/Notifications",
-                           "org.freedesktop.Notifications", "org.freedesktop.Notifications",
-                           "Notify", "susssasa{sv}i"},
+    return NoReplyMessage({DBUS_MESSAGE_TYPE_METHOD_CALL, NotificationsPath, NotificationsService,
+                           NotificationsService, "Notify", "susssasa{sv}i"},
                           body);
 }
 

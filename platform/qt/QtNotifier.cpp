@@ -22,10 +22,6 @@ namespace qtui {
 
 namespace {
 
-// The daemon's name and object, whose interface has the name too.
-constexpr const char* Service = "org.freedesktop.Notifications";
-constexpr const char* Path = "/org/freedesktop/Notifications";
-
 // About a second and a half: long enough to read a level, short enough for a run of changes.
 constexpr int ShownMilliseconds = 1500;
 
@@ -45,8 +41,6 @@ const char* IconOf(int level) {
     return kind >= 0 && inTheme[kind] ? ThemeIcons[kind] : "kestrelwave";
 }
 
-// The volume applets' convention: one bubble that shows the latest level.
-constexpr const char* SynchronousHint = "x-canonical-private-synchronous";
 constexpr const char* SynchronousValue = "kestrelwave";
 
 QVariantMap Hints(int level) {
@@ -63,9 +57,9 @@ TQtNotifier::TQtNotifier() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     // The notification shown is gone once the daemon says so, or with the daemon: the next one
     // is then a new one, whose id is asked for.
-    const QString service = QString::fromLatin1(Service);
-    bus.connect(service, QString::fromLatin1(Path), service, QStringLiteral("NotificationClosed"),
-                this, SLOT(Closed(uint, uint)));
+    const QString service = QString::fromLatin1(NotificationsService);
+    bus.connect(service, QString::fromLatin1(NotificationsPath), service,
+                QStringLiteral("NotificationClosed"), this, SLOT(Closed(uint, uint)));
     auto* watcher =
         new QDBusServiceWatcher(service, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, this, [this] { FLastId = 0; });
@@ -100,9 +94,9 @@ void TQtNotifier::Send(const TNotice& notice) {
         return;
     if (FLastId != 0 && Replace(bus, notice))
         return;
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(QString::fromLatin1(Service), QString::fromLatin1(Path),
-                                       QString::fromLatin1(Service), QStringLiteral("Notify"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QString::fromLatin1(NotificationsService), QString::fromLatin1(NotificationsPath),
+        QString::fromLatin1(NotificationsService), QStringLiteral("Notify"));
     call.setArguments({QStringLiteral("Kestrelwave"), FLastId,
                        QString::fromLatin1(IconOf(notice.Level)),
                        QString::fromStdString(notice.Summary), QString::fromStdString(notice.Body),

@@ -45,7 +45,7 @@ DBusMessage* AppendedNotify(const qtui::TNotifyArgs& args) {
     dbus_message_iter_open_container(&top, DBUS_TYPE_ARRAY, "s", &actions);
     dbus_message_iter_close_container(&top, &actions);
     dbus_message_iter_open_container(&top, DBUS_TYPE_ARRAY, "{sv}", &hints);
-    AppendHint(hints, "x-canonical-private-synchronous", "s", args.SynchronousHint.c_str());
+    AppendHint(hints, "x-canonical-private-synchronous", "s", args.Synchronous.c_str());
     if (args.Level >= 0)
         AppendHint(hints, "value", "i", dbus_int32_t(args.Level));
     dbus_message_iter_close_container(&top, &hints);
