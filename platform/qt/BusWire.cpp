@@ -48,15 +48,14 @@ void Field(TBusWire& wire, std::uint8_t code, const char* type, const char* valu
 
 } // namespace
 
-DBusMessage* NoReplyMessage(const TBusHeader& header, const TBusWire& body) {
+std::string NoReplyBytes(const TBusHeader& header, const TBusWire& body, std::uint32_t serial) {
     TBusWire message;
     message.Byte(std::endian::native == std::endian::little ? 'l' : 'B');
     message.Byte(static_cast<std::uint8_t>(header.Type));
     message.Byte(DBUS_HEADER_FLAG_NO_REPLY_EXPECTED);
     message.Byte(DBUS_MAJOR_PROTOCOL_VERSION);
     message.U32(static_cast<std::uint32_t>(body.Bytes().size()));
-    // The bytes are a message only with a serial; the copy below goes without one.
-    message.U32(1);
+    message.U32(serial);
     const TBusWire::TArray fields = message.OpenArray(8);
     Field(message, DBUS_HEADER_FIELD_PATH, "o", header.Path);
     if (header.Destination)
@@ -66,8 +65,12 @@ DBusMessage* NoReplyMessage(const TBusHeader& header, const TBusWire& body) {
     Field(message, DBUS_HEADER_FIELD_SIGNATURE, "g", header.Signature);
     message.Close(fields);
     message.Pad(8);
-    std::string bytes = message.Bytes() + body.Bytes();
+    return message.Bytes() + body.Bytes();
+}
 
+DBusMessage* NoReplyMessage(const TBusHeader& header, const TBusWire& body) {
+    // The bytes are a message only with a serial; the copy below goes without one.
+    std::string bytes = NoReplyBytes(header, body, 1);
     DBusError error;
     dbus_error_init(&error);
     DBusMessage* parsed =

@@ -50,7 +50,9 @@ struct TBusHeader {
     const char* Signature; // of the body
 };
 
-// The message of `header` and `body` with no answer asked for, unsent and without a serial
+// The message of `header` and `body` with no answer asked for, as it goes on the wire.
+std::string NoReplyBytes(const TBusHeader& header, const TBusWire& body, std::uint32_t serial);
+// The same message, unsent and without a serial
 // (the connection numbers it as its own); null where libdbus refuses the bytes, as a text not
 // UTF-8 or a body that does not match its signature.
 DBusMessage* NoReplyMessage(const TBusHeader& header, const TBusWire& body);

@@ -2,11 +2,26 @@
 
 #include <dbus/dbus.h>
 
+#include "platform/Utf8.h"
 #include "platform/qt/BusWire.h"
 
 namespace qtui {
 
-DBusMessage* NoReplyNotify(const TNotifyArgs& args) {
+namespace {
+
+// The bus takes well-formed UTF-8 without a nul, and ends the connection of a client that
+// writes other text.
+bool BusText(const std::string& text) {
+    return text.find('\0') == std::string::npos && IsUtf8(text);
+}
+
+} // namespace
+
+std::optional<std::string> NotifyBytes(const TNotifyArgs& args, std::uint32_t serial) {
+    for (const std::string* text :
+         {&args.AppName, &args.Icon, &args.Summary, &args.Body, &args.Synchronous})
+        if (!BusText(*text))
+            return std::nullopt;
     TBusWire body;
     body.String(args.AppName);
     body.U32(args.ReplacesId);
@@ -27,9 +42,9 @@ DBusMessage* NoReplyNotify(const TNotifyArgs& args) {
     }
     body.Close(hints);
     body.I32(args.Timeout);
-    return NoReplyMessage({DBUS_MESSAGE_TYPE_METHOD_CALL, NotificationsPath, NotificationsService,
-                           NotificationsService, "Notify", "susssasa{sv}i"},
-                          body);
+    return NoReplyBytes({DBUS_MESSAGE_TYPE_METHOD_CALL, NotificationsPath, NotificationsService,
+                         NotificationsService, "Notify", "susssasa{sv}i"},
+                        body, serial);
 }
 
 } // namespace qtui

@@ -3,9 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-
-struct DBusMessage;
 
 namespace qtui {
 
@@ -24,8 +23,8 @@ struct TNotifyArgs {
     std::int32_t Timeout = -1;       // milliseconds
 };
 
-// The call to org.freedesktop.Notifications with no answer asked for, unsent (its serial is
-// the connection's to give); null where libdbus refuses the bytes, as text not UTF-8.
-DBusMessage* NoReplyNotify(const TNotifyArgs& args);
+// The call to org.freedesktop.Notifications with no answer asked for, as it goes on the wire
+// numbered `serial`; none where a text is not one the bus takes (not UTF-8, or with a nul).
+std::optional<std::string> NotifyBytes(const TNotifyArgs& args, std::uint32_t serial);
 
 } // namespace qtui

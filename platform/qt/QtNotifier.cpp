@@ -3,7 +3,9 @@
 // newest notice waits, so a fast run of changes still makes one notification. While that
 // notification shows, the next one replaces it without an answer, written at once on the
 // application's thread: an answered call costs the applet more than the rest of a volume key
-// (measured: 0.45 of 0.80 ms), most of it waking the bus thread and being woken by it.
+// (measured: 0.45 of 0.80 ms), most of it waking the bus thread and being woken by it. The
+// replacing call goes on a connection of the applet's own (`TQtOwnBus`), and the daemon then
+// tells that connection when the notification closes.
 #include "platform/qt/QtNotifier.h"
 
 #include <array>
@@ -13,9 +15,9 @@
 #include <QIcon>
 #include <QStringList>
 #include <QVariantMap>
+#include <dbus/dbus.h>
 
 #include "platform/qt/NotifyCall.h"
-#include "platform/qt/QtBusBacklog.h"
 #include "platform/qt/QtDBusCall.h"
 
 namespace qtui {
@@ -78,21 +80,41 @@ void TQtNotifier::Notify(const std::string& summary, const std::string& body, in
         Send(notice);
 }
 
-bool TQtNotifier::Replace(const QDBusConnection& bus, const TNotice& notice) {
-    DBusConnection* connection = QuietConnection(bus);
-    if (!connection)
-        return false;
-    DBusMessage* call =
-        NoReplyNotify({"Kestrelwave", FLastId, IconOf(notice.Level), notice.Summary, notice.Body,
-                       SynchronousValue, notice.Level, ShownMilliseconds});
-    return call && SendAtOnce(connection, call);
+void TQtNotifier::OwnSignal(DBusMessage* signal) {
+    // Any client may write to the connection: only the daemon that showed the notification
+    // closes it.
+    dbus_uint32_t id = 0, reason = 0;
+    const char* sender = dbus_message_get_sender(signal);
+    if (dbus_message_is_signal(signal, NotificationsService, "NotificationClosed") && sender &&
+        sender == FDaemon &&
+        dbus_message_get_args(signal, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_UINT32, &reason,
+                              DBUS_TYPE_INVALID))
+        Closed(id, reason);
+}
+
+bool TQtNotifier::Replace(const TNotice& notice) {
+    if (FOwnBus && !FOwnBus->Connected())
+        FOwnBus.reset();
+    if (!FOwnBus) {
+        FOwnBus = TQtOwnBus::Open();
+        if (!FOwnBus)
+            return false;
+        FOwnBus->OnSignal = [this](DBusMessage* signal) {
+            OwnSignal(signal);
+        };
+    }
+    const std::optional<std::string> call =
+        NotifyBytes({"Kestrelwave", FLastId, IconOf(notice.Level), notice.Summary, notice.Body,
+                     SynchronousValue, notice.Level, ShownMilliseconds},
+                    FOwnBus->NextSerial());
+    return call && FOwnBus->Write(*call);
 }
 
 void TQtNotifier::Send(const TNotice& notice) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
-    if (FLastId != 0 && Replace(bus, notice))
+    if (FLastId != 0 && Replace(notice))
         return;
     QDBusMessage call = QDBusMessage::createMethodCall(
         QString::fromLatin1(NotificationsService), QString::fromLatin1(NotificationsPath),
@@ -111,6 +133,7 @@ void TQtNotifier::Send(const TNotice& notice) {
             return;
         }
         FLastId = reply.arguments().at(0).toUInt();
+        FDaemon = reply.service().toStdString();
         if (FNext) {
             const TNotice next = *FNext;
             FNext.reset();

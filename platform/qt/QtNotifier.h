@@ -5,9 +5,11 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/qt/QtOwnBus.h"
 #include "platform/ui/Notifier.h"
 
 namespace qtui {
@@ -29,12 +31,15 @@ private:
     };
     void Send(const TNotice& notice);
     // Replaces the notification shown without asking for an answer; false where it cannot.
-    bool Replace(const QDBusConnection& bus, const TNotice& notice);
+    bool Replace(const TNotice& notice);
+    void OwnSignal(DBusMessage* signal);
 
-    uint FLastId = 0; // the daemon's id of the notification shown, while it shows
+    uint FLastId = 0;    // the daemon's id of the notification shown, while it shows
+    std::string FDaemon; // the daemon's own name on the bus, that gave the id
     bool FWaiting = false;
     // The newest notice asked for while a call was unanswered: it goes once the id is known.
     std::optional<TNotice> FNext;
+    std::unique_ptr<TQtOwnBus> FOwnBus; // opened at the first replacing call
 };
 
 } // namespace qtui

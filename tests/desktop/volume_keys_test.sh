@@ -80,6 +80,32 @@ grep -A40 'member=Notify' "$work/monitor.log" | grep -q 'string "x-canonical-pri
 grep -A40 'member=Notify' "$work/monitor.log" | grep -A1 'string "value"' | grep -q 'int32' ||
     fail "no value hint"
 check
+# dunst tells the connection that wrote the last call when the bubble times out: the next press
+# shows a new notification, not one that replaces a closed id, and the press after replaces it.
+sleep 2.5
+xdotool key XF86AudioRaiseVolume
+wait_for bash -c "[ \$(grep -c member=Notify '$work/monitor.log') -ge 6 ]" ||
+    fail "$(notices) notifications for six presses"
+[ "$(replaces 6)" = 0 ] || fail "after the bubble closed, a notification replaces $(replaces 6)"
+sleep 0.5
+xdotool key XF86AudioLowerVolume
+wait_for bash -c "[ \$(grep -c member=Notify '$work/monitor.log') -ge 7 ]" ||
+    fail "$(notices) notifications for seven presses"
+[ "$(replaces 7)" -gt "$(replaces 2)" ] ||
+    fail "the press after replaces $(replaces 7), not the new notification"
+check
+# Another client that says to the applet the notification has closed is not heard: only the
+# daemon closes it, and the next press still replaces it.
+writer=$(grep member=Notify "$work/monitor.log" | sed -n '7s/.*sender=\([^ ]*\).*/\1/p')
+dbus-send --session --type=signal --dest="$writer" /org/freedesktop/Notifications \
+    org.freedesktop.Notifications.NotificationClosed uint32:"$(replaces 7)" uint32:2
+sleep 0.3
+xdotool key XF86AudioRaiseVolume
+wait_for bash -c "[ \$(grep -c member=Notify '$work/monitor.log') -ge 8 ]" ||
+    fail "$(notices) notifications for eight presses"
+[ "$(replaces 8)" = "$(replaces 7)" ] ||
+    fail "a close said by another client made the notification replace $(replaces 8)"
+check
 
 # A volume key held down keeps no hold on the keyboard: a letter typed meanwhile reaches the
 # window with the focus, and the key's release goes there too.

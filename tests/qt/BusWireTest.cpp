@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <dbus/dbus.h>
+#include <optional>
 #include <string>
 
+#include "platform/qt/BusWire.h"
 #include "platform/qt/NotifyCall.h"
 #include "platform/qt/QtAccessibleListeners.h"
 
@@ -106,10 +108,9 @@ TEST(NotifyCall, HoldsWhatLibdbusAppends) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.Summary + " / " + args.Body);
-        DBusMessage* ours = qtui::NoReplyNotify(args);
-        ASSERT_NE(ours, nullptr);
-        EXPECT_TRUE(dbus_message_get_no_reply(ours));
-        EXPECT_EQ(Wire(ours), Wire(AppendedNotify(args)));
+        const std::optional<std::string> ours = qtui::NotifyBytes(args, 42);
+        ASSERT_TRUE(ours);
+        EXPECT_EQ(*ours, Wire(AppendedNotify(args)));
     }
 }
 
@@ -127,10 +128,31 @@ TEST(BusWire, AValueChangeHoldsWhatLibdbusAppends) {
         }
 }
 
-TEST(NotifyCall, RefusesTextThatIsNotUtf8) {
-    EXPECT_EQ(qtui::NoReplyNotify({"Kestrelwave", 1, "kestrelwave", "Kestrelwave", "Volume \xff",
-                                   "kestrelwave", 5, 1500}),
-              nullptr);
+TEST(NotifyCall, TakesTheTextLibdbusTakes) {
+    // What the bus refuses ends the connection that wrote it: each text is refused where
+    // libdbus's own check of the same bytes refuses it.
+    const std::string texts[] = {"Volume 5",         "Lautstärke 5 %",
+                                 "Volume \xff",      std::string("Vol\0ume", 7),
+                                 "\xc0\x80",         // an overlong nul
+                                 "\xed\xa0\x80",     // a surrogate
+                                 "\xef\xbf\xbe",     // a noncharacter
+                                 "\xf4\x8f\xbf\xbf", // the last code point
+                                 "\xf4\x90\x80\x80", // past it
+                                 "Volume \xe2\x82"}; // cut short
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(::testing::PrintToString(text));
+        qtui::TBusWire body;
+        body.String(text);
+        DBusMessage* checked = qtui::NoReplyMessage(
+            {DBUS_MESSAGE_TYPE_METHOD_CALL, "/a", "a.b", "a.b", "C", "s"}, body);
+        EXPECT_EQ(
+            qtui::NotifyBytes(
+                {"Kestrelwave", 1, "kestrelwave", "Kestrelwave", text, "kestrelwave", 5, 1500}, 1)
+                .has_value(),
+            checked != nullptr);
+        if (checked)
+            dbus_message_unref(checked);
+    }
 }
 
 } // namespace
