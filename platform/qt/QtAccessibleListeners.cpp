@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <algorithm>
 #include <dbus/dbus.h>
 #include <string>
 
@@ -51,13 +52,29 @@ DBusMessage* ValueChangeSignal(const std::string& sender, QAccessible::Id id) {
                           body);
 }
 
+void TAccessibleListeners::TSignalFree::operator()(DBusMessage* signal) const {
+    dbus_message_unref(signal);
+}
+
 bool TAccessibleListeners::SendValueChange(QAccessible::Id id) {
     QDBusConnection bus = AccessibilityBus();
     DBusConnection* connection = QuietConnection(bus);
     if (!connection)
         return false;
-    DBusMessage* signal = ValueChangeSignal(bus.baseService().toStdString(), id);
-    return signal && SendAtOnce(connection, signal);
+    // The signal names only the object, whose value the reader then asks for: made once for
+    // each object, each change sends a copy (libdbus's parse of it was most of its cost).
+    const std::string sender = bus.baseService().toStdString();
+    auto made = std::find_if(FSignals.begin(), FSignals.end(), [&](const TSignal& signal) {
+        return signal.Id == id && signal.Sender == sender;
+    });
+    if (made == FSignals.end()) {
+        TSignalPointer signal(ValueChangeSignal(sender, id));
+        if (!signal)
+            return false;
+        made = FSignals.insert(FSignals.end(), {sender, id, std::move(signal)});
+    }
+    DBusMessage* copy = dbus_message_copy(made->Message.get());
+    return copy && SendAtOnce(connection, copy);
 }
 
 bool TAccessibleListeners::Listening() {

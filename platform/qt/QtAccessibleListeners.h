@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QObject>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct DBusMessage;
 
@@ -31,6 +33,16 @@ private slots:
     void Ask();
 
 private:
+    struct TSignalFree {
+        void operator()(DBusMessage* signal) const;
+    };
+    using TSignalPointer = std::unique_ptr<DBusMessage, TSignalFree>;
+    struct TSignal {
+        std::string Sender;
+        QAccessible::Id Id;
+        TSignalPointer Message;
+    };
+    std::vector<TSignal> FSignals; // the value change of each object that has changed
     bool FFollowing = false;
     bool FListening = true;
     unsigned FQuestion = 0; // the last question; older answers are stale
