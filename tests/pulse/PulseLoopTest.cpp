@@ -3,6 +3,8 @@
 // with the time limit of each request once its answer came.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -92,6 +94,37 @@ TEST_F(PulseLoop, WhatAWatchAsksForRunsAsItsHandlerReturnsNotAtALaterTurn) {
     ::close(other[1]);
     Loop.Api()->io_free(io);
     App.ProcessMessages();
+}
+
+// libpulse reads a message from a socket on two calls, header and body: what the socket holds is
+// read in the same turn, and a flood a few at a turn, so that the application's loop goes on.
+TEST_F(PulseLoop, WhatASocketHoldsIsReadInOneTurnAndAFloodAFewAtATurn) {
+    int socket[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, socket), 0);
+    pa_io_event* io = Loop.Api()->io_new(
+        Loop.Api(), socket[0], PA_IO_EVENT_INPUT,
+        [](pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* userdata) {
+            char byte = 0;
+            if (::read(fd, &byte, 1) == 1)
+                ++static_cast<TRecord*>(userdata)->Reads;
+        },
+        &FRecord);
+    ASSERT_EQ(::write(socket[1], "abc", 3), 3);
+    ASSERT_TRUE(App.WaitForEvents(1000));
+    EXPECT_EQ(FRecord.Reads, 3);
+
+    const std::string flood(100, 'x');
+    ASSERT_EQ(::write(socket[1], flood.data(), flood.size()), 100);
+    ASSERT_TRUE(App.WaitForEvents(1000));
+    EXPECT_GT(FRecord.Reads, 3 + 1);
+    EXPECT_LT(FRecord.Reads, 3 + 100) << "the whole flood was read in one turn";
+    for (int turn = 0; turn < 100 && FRecord.Reads < 103; ++turn)
+        ASSERT_TRUE(App.WaitForEvents(1000));
+    EXPECT_EQ(FRecord.Reads, 103);
+    Loop.Api()->io_free(io);
+    App.ProcessMessages();
+    ::close(socket[0]);
+    ::close(socket[1]);
 }
 
 // A connection that fails frees its watch from the watch's own handler, and the next may get the

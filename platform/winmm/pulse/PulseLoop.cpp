@@ -6,6 +6,7 @@
 #include <ctime>
 #include <optional>
 #include <poll.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace winmm {
@@ -26,6 +27,14 @@ TClock::time_point Deadline(const struct timeval& tv) {
     return TClock::now() + std::chrono::microseconds(target - current);
 }
 
+// A burst of the server's answers and events, as one change brings, is a few messages.
+constexpr int ReadsAtATurn = 16;
+
+bool Readable(int fd) {
+    pollfd waiting{fd, POLLIN, 0};
+    return ::poll(&waiting, 1, 0) > 0 && (waiting.revents & POLLIN);
+}
+
 int MillisecondsUntil(TClock::time_point deadline) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - TClock::now());
     return static_cast<int>(std::max<long long>(left.count(), 0));
@@ -41,6 +50,7 @@ struct TPulseLoop::TIo {
     void* Userdata;
     pa_io_event_destroy_cb_t Destroy = nullptr;
     bool Dead = false;
+    bool Socket = false;
     std::unique_ptr<ui::IFdWatch> Reading = {}, Writing = {};
 };
 
@@ -93,6 +103,8 @@ pa_io_event* TPulseLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t
     TPulseLoop& loop = Of(api);
     loop.FIos.push_back(std::make_unique<TIo>(TIo{loop, fd, events, callback, userdata}));
     TIo& io = *loop.FIos.back();
+    struct stat status {};
+    io.Socket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
     loop.WatchIo(io);
     return reinterpret_cast<pa_io_event*>(&io);
 }
@@ -143,6 +155,14 @@ void TPulseLoop::DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t 
     FRunning = watch;
     ++FHandlers;
     Dispatch(io, events);
+    // libpulse reads a message's header and its body from a socket on two calls, each of which
+    // waited for a turn of the application's loop: what the socket holds already is read now,
+    // a few at a turn, so that a server flooding it still leaves the loop its turns.
+    if (events == PA_IO_EVENT_INPUT && io.Socket)
+        for (int more = 0;
+             more < ReadsAtATurn && !io.Dead && (io.Events & PA_IO_EVENT_INPUT) && Readable(io.Fd);
+             ++more)
+            Dispatch(io, events);
     --FHandlers;
     FRunning = outer;
     EndHandler();

@@ -56,7 +56,8 @@ private:
     void Reschedule();
     void OnClock();
     void Dispatch(TIo& io, pa_io_event_flags_t events);
-    // A dispatch from the platform's watch, which must not be destroyed while it runs.
+    // A dispatch from the platform's watch, which must not be destroyed while it runs; input
+    // from a socket is passed on again while the socket holds more.
     void DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events);
     // Fires the armed time events due by `now`.
     void FireDue(std::chrono::steady_clock::time_point now);
