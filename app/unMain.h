@@ -107,6 +107,9 @@ public:
     void SetLouderChannel(std::int32_t louder);
     // The knob and readout of the volume after the wheel, painted.
     void ShowWheelLevel();
+    // The knobs and the readout drawn as the mixer stands, for changes that came while the face
+    // was off the screen.
+    void CatchUpFace();
     void RememberBalance();
     // The channels' shares of the louder one; at silence the ones remembered.
     struct TShares {
@@ -326,6 +329,9 @@ public:
     // Knob positions in window pixels, and where each knob was last drawn.
     std::int32_t VolumeX = 0, VolumeY = 0, TrebleX = 0, BassX = 0;
     std::int32_t DrawnVolumeX = 0, DrawnVolumeY = 0, DrawnTrebleX = 0, DrawnBassX = 0;
+    // Changes came while the face was hidden and were not drawn: nobody sees them, and a key
+    // press costs less without them. The face catches up at its next paint.
+    bool FFaceBehind = false;
 
     // Flags of the tray click decision, the left button held over the window, and the store
     // latch.

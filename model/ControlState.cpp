@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -183,8 +184,25 @@ void TfmMain::SetLouderChannel(std::int32_t louder) {
 
 void TfmMain::ShowWheelLevel() {
     ReadMixerState();
+    if (!FWindow->Visible()) {
+        FFaceBehind = true;
+        return;
+    }
     ShowVolume(true, true, true, true);
     FWindow->Repaint();
+}
+
+void TfmMain::CatchUpFace() {
+    if (!FFaceBehind)
+        return;
+    FFaceBehind = false;
+    // As a reported change is drawn, into the buffer only: the paint that found the face behind
+    // copies it to the screen.
+    const bool deferred = std::exchange(FIndicatorDeferred, true), waiting = FIndicatorWaiting;
+    ShowKnobs(true, true, true);
+    ShowMuted();
+    FIndicatorDeferred = deferred;
+    FIndicatorWaiting = waiting;
 }
 
 void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
@@ -192,6 +210,16 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     // cannot pull them back.
     if (MouseIsDown)
         return;
+    // Off the screen only the state is taken, and the tray's icon, which is on the screen.
+    if (!FWindow->Visible()) {
+        ReadMixerState();
+        if (Has(mcMasterMute))
+            ShowMuteTrayIcon();
+        FFaceBehind = true;
+        return;
+    }
+    // What follows draws every knob and the readout, as catching up would.
+    FFaceBehind = false;
     const bool mutedLook = DrawnMuted;
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);

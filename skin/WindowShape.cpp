@@ -12,5 +12,7 @@ void TfmMain::ApplyWindowShape() {
 }
 
 void TfmMain::FormPaint(ui::ICanvas& canvas) {
+    // Whatever shows the face again, its first paint has the changes made while it was hidden.
+    CatchUpFace();
     canvas.CopyRect(canvas.ClipRect(), imBuffer);
 }
