@@ -111,6 +111,8 @@ void TfmMain::SetSliderColor(gdi::TColor value) {
     ColourCornerButtons(value);
     DrawCornerButtonsReleased(*this);
     ColourKnob(value);
+    // The knobs are drawn again where they were last drawn, so those places must be current.
+    CatchUpFace();
     ShowKnobs(false, false, true);
     FWindow->Repaint();
     WriteColor(layout::ColorSettings[crSlider].Name, static_cast<std::int32_t>(value));

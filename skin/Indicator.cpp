@@ -92,6 +92,8 @@ std::int32_t VolumePercent(std::int32_t left, std::int32_t right, std::uint16_t 
 }
 
 void TfmMain::DrawIndicatorText(const std::string& text) {
+    // A readout drawn on a face that is behind comes after the changes it missed, as it did.
+    CatchUpFace();
     FIndicatorShown = text;
     DrawIndicatorGlyphs(imBuffer, imCharset, IndicatorText(text), FIndicatorBkgColor);
     if (!FIndicatorDeferred)

@@ -3,6 +3,8 @@
 // show once it is back.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QWindow>
 
 #include "app/unMain.h"
@@ -21,7 +23,7 @@ qtui::TQtApplication& TitledApplication() {
 
 // The applet on a simulated card, its face in a Qt window.
 class QtApplet : public testing::Test {
-protected:
+public:
     winmm::TSimulatedCard Card{winmm::SimProfile("full")};
     winmm::TMixerDriverInstallation Installation{Card};
     reg::TMemoryRegistryStore Store;
@@ -38,6 +40,17 @@ protected:
     DWORD Control(DWORD type) const {
         return Card.ControlId(MIXERLINE_COMPONENTTYPE_DST_SPEAKERS, type);
     }
+    void MoveBass() {
+        Card.ChangeFromOutside(Control(MIXERCONTROL_CONTROLTYPE_BASS), {0});
+        ASSERT_TRUE(ProcessUntil([&] { return Form.BassX == 8; }));
+    }
+    // The wheel's step, and the notice of its write handled: the applet reads the card again.
+    void TurnAndWaitForTheNotice(int notches) {
+        Form.WheelVolume(notches);
+        const std::size_t reads = Card.CountCalls("mixerGetControlDetails");
+        ASSERT_TRUE(
+            ProcessUntil([&] { return Card.CountCalls("mixerGetControlDetails") > reads; }));
+    }
 };
 
 TEST_F(QtApplet, AnOutsideChangeMovesTheKnobInTheWindow) {
@@ -48,49 +61,78 @@ TEST_F(QtApplet, AnOutsideChangeMovesTheKnobInTheWindow) {
     EXPECT_EQ(Shown(Form.BassX - 2, 52), QColor(255, 255, 255)) << "the knob's highlight";
 
     const QColor trackAt8 = Shown(6, 52);
-    Card.ChangeFromOutside(Control(MIXERCONTROL_CONTROLTYPE_BASS), {0});
-    ASSERT_TRUE(ProcessUntil([&] { return Form.BassX == 8; }));
+    MoveBass();
     EXPECT_EQ(Shown(6, 52), QColor(255, 255, 255)) << "the knob moved to the left end";
     EXPECT_NE(Shown(6, 52), trackAt8);
     EXPECT_EQ(Shown(38, 52), InBuffer(38, 52)) << "its old place shows the bar again";
     Form.Window().Close();
 }
 
+// What is done to the face in one case, with the face shown and again with it hidden.
+struct TWhileHidden {
+    const char* Case;
+    std::function<void(QtApplet& test)> Changes;
+};
+
+class QtAppletWhileHidden : public QtApplet, public testing::WithParamInterface<TWhileHidden> {};
+
 // While the face is hidden its knobs and readout are not drawn; shown again, it has every change
-// made meanwhile, as a face that watched them does.
-TEST_F(QtApplet, AFaceShownAgainHasTheChangesMadeWhileItWasHidden) {
+// made meanwhile, as a face that watched them does, and what was drawn on it after them.
+TEST_P(QtAppletWhileHidden, AFaceShownAgainIsTheOneThatWatched) {
     Form.Window().Show();
     ASSERT_TRUE(ProcessUntil([&] { return Exposed(); }));
     const DWORD bass = Control(MIXERCONTROL_CONTROLTYPE_BASS),
                 volume = Control(MIXERCONTROL_CONTROLTYPE_VOLUME),
                 mute = Control(MIXERCONTROL_CONTROLTYPE_MUTE);
     const std::vector<DWORD> bassAtStart = Card.Values(bass), volumeAtStart = Card.Values(volume);
-    const std::int32_t bassX = Form.BassX, volumeX = Form.VolumeX;
-    // An outside change of a knob, the wheel's step, and the mute look with its dial.
-    auto change = [&] {
-        Card.ChangeFromOutside(bass, {0});
-        ASSERT_TRUE(ProcessUntil([&] { return Form.BassX == 8; }));
-        Form.WheelVolume(3);
-        Card.ChangeFromOutside(mute, {1});
-        ASSERT_TRUE(ProcessUntil([&] { return Form.FMuted; }));
-    };
+    const std::int32_t bassX = Form.BassX, volumeX = Form.VolumeX, volumeY = Form.VolumeY;
+    const gdi::TColor slider = Form.FSliderColor, readout = Form.FIndicatorFrgColor;
 
-    change();
+    GetParam().Changes(*this);
     const QImage watched = Face();
+    Form.SetSliderColor(slider);
+    Form.SetIndicatorFrgColor(readout);
     Card.ChangeFromOutside(bass, bassAtStart);
     Card.ChangeFromOutside(volume, volumeAtStart);
     Card.ChangeFromOutside(mute, {0});
-    ASSERT_TRUE(ProcessUntil(
-        [&] { return !Form.FMuted && Form.BassX == bassX && Form.VolumeX == volumeX; }));
+    ASSERT_TRUE(ProcessUntil([&] {
+        return !Form.FMuted && Form.BassX == bassX && Form.VolumeX == volumeX &&
+               Form.VolumeY == volumeY;
+    }));
     ASSERT_NE(Face(), watched) << "the changes show on the face";
 
     Form.Window().Hide();
     ASSERT_FALSE(Form.Window().Visible());
-    change();
+    GetParam().Changes(*this);
     Form.RestoreWindow();
     ASSERT_TRUE(ProcessUntil([&] { return Exposed(); }));
     EXPECT_EQ(Face(), watched);
     Form.Window().Close();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QtAppletWhileHidden,
+    testing::Values(
+        // A knob from outside, the wheel's step, and the mute look with its dial.
+        TWhileHidden{"KnobWheelAndMute",
+                     [](QtApplet& test) {
+                         test.MoveBass();
+                         test.Form.WheelVolume(3);
+                         test.Card.ChangeFromOutside(test.Control(MIXERCONTROL_CONTROLTYPE_MUTE),
+                                                     {1});
+                         ASSERT_TRUE(ProcessUntil([&] { return test.Form.FMuted; }));
+                     }},
+        // The options' colours, drawn on a knob and a readout that the changes moved.
+        TWhileHidden{"KnobColourAfterAKnobMoved",
+                     [](QtApplet& test) {
+                         test.MoveBass();
+                         test.Form.SetSliderColor(gdi::Rgb(200, 0, 0));
+                     }},
+        TWhileHidden{"ReadoutColourAfterTheLevelMoved",
+                     [](QtApplet& test) {
+                         test.TurnAndWaitForTheNotice(3);
+                         test.Form.SetIndicatorFrgColor(gdi::Rgb(255, 255, 0));
+                     }}),
+    [](const testing::TestParamInfo<TWhileHidden>& info) { return info.param.Case; });
 
 } // namespace
