@@ -405,6 +405,7 @@ public:
         QObject::connect(&FNotifier, &QSocketNotifier::activated, [this] { Guarded(FOnReady); });
     }
     void Stop() override { FNotifier.setEnabled(false); }
+    void Resume() override { FNotifier.setEnabled(true); }
 
 private:
     QSocketNotifier FNotifier;

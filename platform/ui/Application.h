@@ -43,6 +43,8 @@ public:
     // Ends the watch now, though it is destroyed later: a new watch on the same descriptor
     // (closed and opened again meanwhile) is then the only one.
     virtual void Stop() = 0;
+    // Starts a stopped watch again, on the same descriptor.
+    virtual void Resume() = 0;
 };
 
 // A file dialog's settings; the filter is written "Description|*.ext|Other|*.*".

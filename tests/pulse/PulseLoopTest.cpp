@@ -127,6 +127,46 @@ TEST_F(PulseLoop, WhatASocketHoldsIsReadInOneTurnAndAFloodAFewAtATurn) {
     ::close(socket[1]);
 }
 
+struct TRemade {
+    pa_io_event* Event = nullptr;
+    int Reads = 0;
+};
+
+// Reads a byte, then frees its watch and makes one again on the same descriptor.
+void ReadAndRemake(pa_mainloop_api* api, pa_io_event* event, int fd, pa_io_event_flags_t,
+                   void* userdata) {
+    auto& remade = *static_cast<TRemade*>(userdata);
+    char byte = 0;
+    if (::read(fd, &byte, 1) == 1)
+        ++remade.Reads;
+    api->io_free(event);
+    remade.Event = api->io_new(api, fd, PA_IO_EVENT_INPUT, &ReadAndRemake, userdata);
+}
+
+// libpulse frees its connection's watch whenever it may both read and write, and makes one
+// again for its next read in the same handler: what the socket holds is still read in one turn,
+// with no more watches than before, and a watch freed for good still goes.
+TEST_F(PulseLoop, AWatchFreedAndMadeAgainInItsHandlerReadsOnInTheSameTurn) {
+    int socket[2];
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, socket), 0);
+    const std::size_t before = App.Watches();
+    TRemade remade;
+    remade.Event =
+        Loop.Api()->io_new(Loop.Api(), socket[0], PA_IO_EVENT_INPUT, &ReadAndRemake, &remade);
+    for (int message = 1; message <= 2; ++message) {
+        ASSERT_EQ(::write(socket[1], "abc", 3), 3);
+        ASSERT_TRUE(App.WaitForEvents(1000));
+        EXPECT_EQ(remade.Reads, 3 * message) << "each read waited for a turn of its own";
+        EXPECT_EQ(App.Watches(), before + 1);
+    }
+    Loop.Api()->io_free(remade.Event);
+    EXPECT_EQ(App.Watches(), before) << "the freed watch was still watched";
+    App.ProcessMessages();
+    EXPECT_EQ(App.Watches(), before);
+    ::close(socket[0]);
+    ::close(socket[1]);
+}
+
 // A connection that fails frees its watch from the watch's own handler, and the next may get the
 // same descriptor at once: the freed watch must be watched no more by then.
 TEST_F(PulseLoop, AWatchFreedInItsOwnHandlerEndsAtOnce) {

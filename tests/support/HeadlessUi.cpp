@@ -31,11 +31,23 @@ public:
     THeadlessFdWatch(THeadlessApplication& application, int id)
         : FApplication(application), FId(id) {}
     ~THeadlessFdWatch() override { Stop(); }
-    void Stop() override { FApplication.FWatches.erase(FId); }
+    void Stop() override {
+        auto watch = FApplication.FWatches.find(FId);
+        if (watch == FApplication.FWatches.end())
+            return;
+        FStopped = std::move(watch->second);
+        FApplication.FWatches.erase(watch);
+    }
+    void Resume() override {
+        if (FStopped)
+            FApplication.FWatches[FId] = std::move(*FStopped);
+        FStopped.reset();
+    }
 
 private:
     THeadlessApplication& FApplication;
     int FId;
+    std::optional<THeadlessApplication::TWatch> FStopped;
 };
 
 THeadlessMainWindow::~THeadlessMainWindow() {

@@ -51,6 +51,7 @@ struct TPulseLoop::TIo {
     pa_io_event_destroy_cb_t Destroy = nullptr;
     bool Dead = false;
     bool Socket = false;
+    bool Stopped = false; // its watches, since it was freed
     std::unique_ptr<ui::IFdWatch> Reading = {}, Writing = {};
 };
 
@@ -101,12 +102,29 @@ TPulseLoop::~TPulseLoop() {
 pa_io_event* TPulseLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t events,
                                pa_io_event_cb_t callback, void* userdata) {
     TPulseLoop& loop = Of(api);
-    loop.FIos.push_back(std::make_unique<TIo>(TIo{loop, fd, events, callback, userdata}));
-    TIo& io = *loop.FIos.back();
+    // libpulse frees the watch of its connection whenever it may both read and write, and makes
+    // one again at its next read or write, most often in the same handler: a freed record of the
+    // descriptor is taken up again with its stopped watches, instead of new ones at a turn of
+    // their own.
+    const auto freed = std::find_if(loop.FIos.begin(), loop.FIos.end(),
+                                    [fd](const auto& io) { return io->Dead && io->Fd == fd; });
+    TIo* io = nullptr;
+    if (freed == loop.FIos.end()) {
+        loop.FIos.push_back(std::make_unique<TIo>(TIo{loop, fd, events, callback, userdata}));
+        io = loop.FIos.back().get();
+    } else {
+        io = freed->get();
+        io->Events = events;
+        io->Callback = callback;
+        io->Userdata = userdata;
+        io->Destroy = nullptr;
+        io->Dead = false;
+    }
+    // The descriptor may have been closed and opened again on another file meanwhile.
     struct stat status {};
-    io.Socket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
-    loop.WatchIo(io);
-    return reinterpret_cast<pa_io_event*>(&io);
+    io->Socket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
+    loop.WatchIo(*io);
+    return reinterpret_cast<pa_io_event*>(io);
 }
 
 void TPulseLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
@@ -119,8 +137,12 @@ void TPulseLoop::IoFree(pa_io_event* event) {
     auto& io = *reinterpret_cast<TIo*>(event);
     io.Dead = true;
     io.Events = static_cast<pa_io_event_flags_t>(0);
-    io.Loop.Retire(io.Reading);
-    io.Loop.Retire(io.Writing);
+    // Its watches end now and go with the record, unless a watch of the same descriptor takes
+    // them up first.
+    for (auto* watch : {io.Reading.get(), io.Writing.get()})
+        if (watch)
+            watch->Stop();
+    io.Stopped = true;
     if (io.Destroy)
         io.Destroy(&io.Loop.FApi, event, io.Userdata);
     io.Loop.CollectLater();
@@ -141,6 +163,8 @@ void TPulseLoop::WatchIo(TIo& io) {
             if (target->Events & PA_IO_EVENT_INPUT)
                 DispatchFrom(target->Reading.get(), *target, PA_IO_EVENT_INPUT);
         });
+    else if (io.Stopped)
+        io.Reading->Resume();
     if (!(io.Events & PA_IO_EVENT_OUTPUT))
         Retire(io.Writing);
     else if (!io.Writing)
@@ -148,6 +172,9 @@ void TPulseLoop::WatchIo(TIo& io) {
             if (target->Events & PA_IO_EVENT_OUTPUT)
                 DispatchFrom(target->Writing.get(), *target, PA_IO_EVENT_OUTPUT);
         });
+    else if (io.Stopped)
+        io.Writing->Resume();
+    io.Stopped = false;
 }
 
 void TPulseLoop::DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events) {
@@ -391,10 +418,14 @@ void TPulseLoop::Iterate(int milliseconds) {
     if (::poll(fds.data(), fds.size(), timeout) > 0)
         for (std::size_t i = 0; i < fds.size(); ++i) {
             const short revents = fds[i].revents;
-            const int events = ((revents & POLLIN) ? PA_IO_EVENT_INPUT : 0) |
-                               ((revents & POLLOUT) ? PA_IO_EVENT_OUTPUT : 0) |
-                               ((revents & POLLHUP) ? PA_IO_EVENT_HANGUP : 0) |
-                               ((revents & (POLLERR | POLLNVAL)) ? PA_IO_EVENT_ERROR : 0);
+            // A record freed and taken up again by an earlier callback gets only what it
+            // now asks for.
+            const int asked = ios[i]->Events;
+            const int events =
+                ((revents & POLLIN) && (asked & PA_IO_EVENT_INPUT) ? PA_IO_EVENT_INPUT : 0) |
+                ((revents & POLLOUT) && (asked & PA_IO_EVENT_OUTPUT) ? PA_IO_EVENT_OUTPUT : 0) |
+                ((revents & POLLHUP) ? PA_IO_EVENT_HANGUP : 0) |
+                ((revents & (POLLERR | POLLNVAL)) ? PA_IO_EVENT_ERROR : 0);
             if (events)
                 Dispatch(*ios[i], static_cast<pa_io_event_flags_t>(events));
         }
@@ -411,6 +442,12 @@ void TPulseLoop::CollectLater() {
 void TPulseLoop::Collect() {
     if (FDepth > 0)
         return;
+    // The watch whose handler runs now goes at the next turn.
+    for (const auto& io : FIos)
+        if (io->Dead) {
+            Retire(io->Reading);
+            Retire(io->Writing);
+        }
     FIos.remove_if([](const auto& io) { return io->Dead; });
     FTimes.remove_if([](const auto& time) { return time->Dead; });
     FDefers.remove_if([](const auto& defer) { return defer->Dead; });
