@@ -127,12 +127,18 @@ void TPulseServer::Stop() {
 }
 
 void TPulseServer::AddSource(const std::string& name, const std::string& description) {
-    // PulseAudio's null source takes a description of its own; PipeWire's pulse layer takes
-    // the source's properties.
+    // PulseAudio has a null source; PipeWire's pulse layer has none, and makes one as a null
+    // sink of the class of a source.
     const bool pipewire = RunProgram({"pactl", "info"}).find("PipeWire") != std::string::npos;
-    RunProgram({"pactl", "load-module", "module-null-source", "source_name=" + name,
-                pipewire ? "source_properties=device.description=" + description
-                         : "description=" + description});
+    const std::string module =
+        pipewire ? RunProgram({"pactl", "load-module", "module-null-sink", "sink_name=" + name,
+                               "media.class=Audio/Source/Virtual",
+                               "sink_properties=device.description=" + description})
+                 : RunProgram({"pactl", "load-module", "module-null-source", "source_name=" + name,
+                               "description=" + description});
+    // The module's number, or nothing where the server refused it.
+    if (module.empty())
+        throw std::runtime_error("the sound server made no source " + name);
 }
 
 namespace {
