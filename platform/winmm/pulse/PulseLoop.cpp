@@ -51,7 +51,6 @@ struct TPulseLoop::TIo {
     pa_io_event_destroy_cb_t Destroy = nullptr;
     bool Dead = false;
     bool Socket = false;
-    bool Stopped = false; // its watches, since it was freed
     std::unique_ptr<ui::IFdWatch> Reading = {}, Writing = {};
 };
 
@@ -123,14 +122,14 @@ pa_io_event* TPulseLoop::IoNew(pa_mainloop_api* api, int fd, pa_io_event_flags_t
     // The descriptor may have been closed and opened again on another file meanwhile.
     struct stat status {};
     io->Socket = ::fstat(fd, &status) == 0 && S_ISSOCK(status.st_mode);
-    loop.WatchIo(*io);
+    loop.WatchIo(*io, freed != loop.FIos.end());
     return reinterpret_cast<pa_io_event*>(io);
 }
 
 void TPulseLoop::IoEnable(pa_io_event* event, pa_io_event_flags_t events) {
     auto& io = *reinterpret_cast<TIo*>(event);
     io.Events = events;
-    io.Loop.WatchIo(io);
+    io.Loop.WatchIo(io, false);
 }
 
 void TPulseLoop::IoFree(pa_io_event* event) {
@@ -142,7 +141,6 @@ void TPulseLoop::IoFree(pa_io_event* event) {
     for (auto* watch : {io.Reading.get(), io.Writing.get()})
         if (watch)
             watch->Stop();
-    io.Stopped = true;
     if (io.Destroy)
         io.Destroy(&io.Loop.FApi, event, io.Userdata);
     io.Loop.CollectLater();
@@ -152,7 +150,7 @@ void TPulseLoop::IoSetDestroy(pa_io_event* event, pa_io_event_destroy_cb_t callb
     reinterpret_cast<TIo*>(event)->Destroy = callback;
 }
 
-void TPulseLoop::WatchIo(TIo& io) {
+void TPulseLoop::WatchIo(TIo& io, bool stopped) {
     TIo* target = &io;
     // A watch that is no longer wanted may be the one whose handler runs now: it goes at the
     // next turn, and until then its events are not passed on.
@@ -163,7 +161,7 @@ void TPulseLoop::WatchIo(TIo& io) {
             if (target->Events & PA_IO_EVENT_INPUT)
                 DispatchFrom(target->Reading.get(), *target, PA_IO_EVENT_INPUT);
         });
-    else if (io.Stopped)
+    else if (stopped)
         io.Reading->Resume();
     if (!(io.Events & PA_IO_EVENT_OUTPUT))
         Retire(io.Writing);
@@ -172,9 +170,8 @@ void TPulseLoop::WatchIo(TIo& io) {
             if (target->Events & PA_IO_EVENT_OUTPUT)
                 DispatchFrom(target->Writing.get(), *target, PA_IO_EVENT_OUTPUT);
         });
-    else if (io.Stopped)
+    else if (stopped)
         io.Writing->Resume();
-    io.Stopped = false;
 }
 
 void TPulseLoop::DispatchFrom(ui::IFdWatch* watch, TIo& io, pa_io_event_flags_t events) {

@@ -50,7 +50,9 @@ private:
     static void DeferSetDestroy(pa_defer_event* event, pa_defer_event_destroy_cb_t callback);
     static void Quit(pa_mainloop_api*, int) {}
 
-    void WatchIo(TIo& io);
+    // Watches what the record asks for; `stopped`: its watches were stopped when it was freed,
+    // and start again where still wanted.
+    void WatchIo(TIo& io, bool stopped);
     void ArmTime(TTime& time);
     // Sets the one timer to the earliest due time event, or stops it.
     void Reschedule();
