@@ -54,9 +54,11 @@ TEST_F(PulseTargets, TheServersOutputsInputsAndStreamsAreListedAndFollowed) {
               (std::vector<std::string>{"Test=pulse:kestrelwave_test", "Other=pulse:other"}));
     EXPECT_EQ(Listed(TTargetKind::Input), (std::vector<std::string>{"Microphone=pulse-input:mic"}))
         << "the sinks' monitors are no inputs";
-    EXPECT_EQ(Listed(TTargetKind::Stream),
-              (std::vector<std::string>{"Tuner=" + first + " on pulse:kestrelwave_test",
-                                        "Tuner (2)=" + other + " on pulse:other"}));
+    // A new stream may reach its sink a moment after it is listed; the server tells of it.
+    const std::vector<std::string> streams = {"Tuner=" + first + " on pulse:kestrelwave_test",
+                                              "Tuner (2)=" + other + " on pulse:other"};
+    EXPECT_TRUE(Eventually([&] { return Listed(TTargetKind::Stream) == streams; }))
+        << testing::PrintToString(Listed(TTargetKind::Stream));
     EXPECT_EQ(State().DefaultOutput, "pulse:kestrelwave_test");
     EXPECT_EQ(State().DefaultInput, "pulse-input:mic");
     EXPECT_EQ(State().Controlled.Choice, "pulse:kestrelwave_test");
