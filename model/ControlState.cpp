@@ -7,40 +7,12 @@
 #include "skin/SkinRects.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
-#include <vector>
 
 namespace {
 
 TVolumeRange VolumeRange(const TfmMain& form) {
     return {form.VolumeMin, form.VolumeMax, form.VolumeStep};
-}
-
-// The bytes of the part of `rect` within `image`, row after row.
-std::vector<std::uint8_t> PixelsOf(const gdi::TBitmap24& image, const gdi::TRect& rect) {
-    const gdi::TRect part = gdi::Intersect(rect, image.Bounds());
-    std::vector<std::uint8_t> pixels;
-    if (part.IsEmpty())
-        return pixels;
-    pixels.reserve(std::size_t(part.Width()) * gdi::PixelBytes * std::size_t(part.Height()));
-    for (int y = part.Top; y < part.Bottom; ++y) {
-        const std::uint8_t* row = image.ScanLine(y) + part.Left * gdi::PixelBytes;
-        pixels.insert(pixels.end(), row, row + part.Width() * gdi::PixelBytes);
-    }
-    return pixels;
-}
-
-// Whether the part of `rect` within `image` still holds the bytes PixelsOf gave of it.
-bool StillHolds(const gdi::TBitmap24& image, const gdi::TRect& rect,
-                const std::vector<std::uint8_t>& pixels) {
-    const gdi::TRect part = gdi::Intersect(rect, image.Bounds());
-    const std::size_t rowBytes = part.IsEmpty() ? 0 : std::size_t(part.Width()) * gdi::PixelBytes;
-    const std::uint8_t* from = pixels.data();
-    for (int y = part.Top; rowBytes > 0 && y < part.Bottom; ++y, from += rowBytes)
-        if (std::memcmp(image.ScanLine(y) + part.Left * gdi::PixelBytes, from, rowBytes) != 0)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -223,8 +195,8 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
     const bool mutedLook = DrawnMuted;
     const gdi::TRect trebleBefore = KnobRect(hrTreble), bassBefore = KnobRect(hrBass),
                      volumeBefore = KnobRect(hrVolume);
-    const gdi::TRect indicator = SkinRects[rcIndicator];
-    const std::vector<std::uint8_t> indicatorBefore = PixelsOf(imBuffer, indicator);
+    // The readout's pixels are those of its text: the same text drawn again changes none.
+    const std::string readoutBefore = FIndicatorShown;
     // The readouts drawn on the way go to the screen with the knobs, in the one paint below.
     struct TDeferred {
         TfmMain& Form;
@@ -247,9 +219,8 @@ void TfmMain::MixerControlChange(TMidiMixer&, TMixerControlType) {
                      volumeAfter = KnobRect(hrVolume);
     // A change too small to show, as most of a storm of them are, draws the readout as it was:
     // the screen has it already.
-    const bool readoutChanged =
-        FIndicatorWaiting && !StillHolds(imBuffer, indicator, indicatorBefore);
-    const gdi::TRect readout = readoutChanged ? indicator : gdi::TRect{};
+    const bool readoutChanged = FIndicatorWaiting && FIndicatorShown != readoutBefore;
+    const gdi::TRect readout = readoutChanged ? SkinRects[rcIndicator] : gdi::TRect{};
     if (trebleAfter == trebleBefore && bassAfter == bassBefore && volumeAfter == volumeBefore &&
         !readoutChanged)
         return;

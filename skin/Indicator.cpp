@@ -171,8 +171,9 @@ void TfmMain::ShowMuted() {
         ShowKnobs(false, true, true);
     }
     ShowMuteTrayIcon();
+    // Every caller has just drawn the knobs, so only the readout is left to draw.
     if (FMuted)
         DrawIndicatorText("Muted");
     else
-        ShowVolume(true, true, true, true);
+        ShowVolume(false, false, false, true);
 }

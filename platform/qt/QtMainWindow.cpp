@@ -175,9 +175,9 @@ void TFaceWidget::PaintOnScreen(std::span<const QRect> rects) {
     // replaced.
     const auto window = static_cast<xcb_window_t>(windowHandle()->winId());
     const int scale = std::max(1, qRound(devicePixelRatio()));
-    // Each rectangle on its own: the bounding box of two far apart (a knob and the readout)
-    // would copy most of the face. Where two overlap, their common part is put twice.
-    for (const QRect& rect : rects) {
+    // Not the bounding box of all: that of two far apart (a knob and the readout) would copy
+    // most of the face.
+    for (const QRect& rect : PutParts(rects)) {
         TScreenCanvas canvas(*FScreenCopy, window, rect, scale);
         Paint(canvas);
     }

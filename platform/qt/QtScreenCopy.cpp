@@ -37,7 +37,32 @@ bool RootIsTrueColour(const xcb_screen_t& screen) {
     return false;
 }
 
+qint64 Area(const QRect& rect) {
+    return qint64(rect.width()) * rect.height();
+}
+
 } // namespace
+
+QVarLengthArray<QRect, 8> PutParts(std::span<const QRect> rects) {
+    QVarLengthArray<QRect, 8> parts;
+    for (QRect next : rects) {
+        if (next.isEmpty())
+            continue;
+        // A box grown by one merge may now overlap a part kept before: looked at again.
+        for (qsizetype i = 0; i < parts.size();) {
+            const QRect box = parts[i] | next;
+            if (parts[i].intersects(next) && Area(box) <= Area(parts[i]) + Area(next)) {
+                next = box;
+                parts.remove(i);
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        parts.push_back(next);
+    }
+    return parts;
+}
 
 void ScaleRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to) {
     // An empty bitmap has no rows to point at.

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 #include <xcb/xcb.h>
+
+#include <QRect>
+#include <QVarLengthArray>
 
 #include "platform/gdi/Bitmap24.h"
 
@@ -15,6 +19,11 @@ namespace qtui {
 // A row of `width` pixels of a bitmap, each `scale` times: the bitmap's pixels are already
 // those of depth 24 with the least significant byte first.
 void ScaleRow(const std::uint8_t* from, int width, int scale, std::uint32_t* to);
+
+// The parts to put for `rects`, empty ones left out: two that overlap are put as their bounding
+// box where it is no larger than the two together (a knob moved by a pixel or two), which saves
+// a request and the rows they share; two far apart stay two.
+QVarLengthArray<QRect, 8> PutParts(std::span<const QRect> rects);
 
 class TXScreenCopy {
 public:

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <QStringBuilder>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
@@ -44,7 +45,10 @@ public:
 private:
     // The wheel over Qt's icon reaches the icon object as an event.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void ShowToolTip() { FIcon.setToolTip(FState.isEmpty() ? FHint : FHint + ": " + FState); }
+    // Built in one piece: the state changes with every change of the volume.
+    void ShowToolTip() {
+        FIcon.setToolTip(FState.isEmpty() ? FHint : QString(FHint % u": " % FState));
+    }
 
     ui::ITrayIcon& FOwner;
     QSystemTrayIcon FIcon;

@@ -87,6 +87,35 @@ TEST(ScreenCopy, ARowGoesOutAsPixelsOfDepth24AtEachScale) {
         }
 }
 
+// The parts put for a paint's rectangles: a knob moved a pixel goes as one box, a knob and the
+// readout far from it stay apart, and a box grown by one merge takes in what it now overlaps.
+TEST(ScreenCopy, OverlappingRectanglesArePutAsOneBoxWhereItIsNoLarger) {
+    const struct {
+        const char* Case;
+        std::vector<QRect> Rects, Parts;
+    } cases[] = {
+        {"a knob moved right by one", {{10, 10, 7, 7}, {11, 10, 7, 7}}, {{10, 10, 8, 7}}},
+        {"a knob and the readout",
+         {{10, 10, 7, 7}, {6, 100, 68, 11}},
+         {{10, 10, 7, 7}, {6, 100, 68, 11}}},
+        {"empty ones left out", {{}, {10, 10, 7, 7}, {}}, {{10, 10, 7, 7}}},
+        {"one inside another", {{0, 0, 20, 20}, {5, 5, 3, 3}}, {{0, 0, 20, 20}}},
+        {"a thin cross, whose box is larger",
+         {{0, 10, 30, 2}, {14, 0, 2, 30}},
+         {{0, 10, 30, 2}, {14, 0, 2, 30}}},
+        {"touching but not overlapping",
+         {{0, 0, 5, 5}, {5, 0, 5, 5}},
+         {{0, 0, 5, 5}, {5, 0, 5, 5}}},
+        {"a third joining the first two",
+         {{0, 0, 6, 6}, {10, 0, 6, 6}, {3, 0, 10, 6}},
+         {{0, 0, 16, 6}}},
+    };
+    for (const auto& c : cases) {
+        const auto parts = qtui::PutParts(c.Rects);
+        EXPECT_EQ(std::vector<QRect>(parts.begin(), parts.end()), c.Parts) << c.Case;
+    }
+}
+
 TEST_F(QtLayer, TheShapeBecomesTheMaskAndAStyleSwitchStartsWithout) {
     qtui::TQtMainWindow window(App());
     window.SetBounds(0, 0, 80, 134);
