@@ -8,8 +8,6 @@ applet=$1
 runs=${2:-30}
 source "$(dirname "$0")/../tests/desktop/common.sh"
 start_x_server
-# A bus of its own, stopped at the end: without one, the first program to ask for a session bus
-# has libdbus start one through X, which outlives the run.
 start_private_bus
 start_sound_server
 pactl set-sink-volume null 20%

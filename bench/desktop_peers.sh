@@ -22,8 +22,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 sync
 source "$here/../tests/desktop/common.sh"
 start_x_server
-# A bus of its own, stopped at the end: without one, the first program to ask for a session bus
-# has libdbus start one through X, which outlives the run.
 start_private_bus
 start_window_manager
 start_x_tray

@@ -96,6 +96,8 @@ watcher_property() {
 }
 host_registered() { watcher_property IsStatusNotifierHostRegistered | grep -q true; }
 
+# A session bus of the run's own, stopped at the end: without one, the first program to ask for
+# a bus (the test PulseAudio does) has libdbus start one through X, which outlives the run.
 # With "without-activation" the bus starts no service by itself: the tests' own helpers are
 # then the only ones, as a desktop without them would be.
 start_private_bus() {
