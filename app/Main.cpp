@@ -2,13 +2,14 @@
 // the main window, then the message loop.
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <memory>
+#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "app/SoundCard.h"
 #include "app/unMain.h"
 #include "options/qt/OptionsView.h"
+#include "platform/Warnings.h"
 #include "platform/qt/Desktop.h"
 #include "platform/registry/FileRegistryStore.h"
 #include "platform/ui/InstanceSocket.h"
@@ -34,24 +35,25 @@ int main(int argc, char** argv) {
         options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc),
                                    [](const char* name) { return std::getenv(name); });
         if (options.Help) {
-            std::cout << UsageText();
+            Print(STDOUT_FILENO, UsageText());
             return 0;
         }
         if (options.Version) {
-            std::cout << "kestrelwave " KESTRELWAVE_VERSION "\n";
+            Print(STDOUT_FILENO, "kestrelwave " KESTRELWAVE_VERSION "\n");
             return 0;
         }
         if (!options.DumpSkin.empty()) {
             const int written = DumpSkin(options.DumpSkin);
-            std::cout << written << " images written to " << options.DumpSkin << "\n";
+            Print(STDOUT_FILENO,
+                  std::to_string(written) + " images written to " + options.DumpSkin + "\n");
             return 0;
         }
     } catch (const std::exception& error) {
-        std::cerr << "kestrelwave: " << error.what() << "\n";
+        StandardError().Warn(error.what());
         return 2;
     }
     const std::string settings =
-        options.Registry.empty() ? reg::DefaultRegistryPath(std::cerr) : options.Registry;
+        options.Registry.empty() ? reg::DefaultRegistryPath(StandardError()) : options.Registry;
     std::error_code ignored;
     const std::filesystem::path absolute = std::filesystem::absolute(settings, ignored);
     const std::string key = std::filesystem::weakly_canonical(absolute, ignored).string();
@@ -59,20 +61,20 @@ int main(int argc, char** argv) {
     if (!options.Command.empty()) {
         std::string answer;
         if (!ui::TInstanceSocket::Ask(qtui::InstanceName(key), options.Command, answer)) {
-            std::cerr << "kestrelwave: no applet is running for " << settings << "\n";
+            StandardError().Warn("no applet is running for " + settings);
             return 1;
         }
         if (answer.rfind("error ", 0) == 0) {
-            std::cerr << "kestrelwave: " << answer.substr(6) << "\n";
+            StandardError().Warn(answer.substr(6));
             return 1;
         }
         if (answer != "ok")
-            std::cout << answer << "\n";
+            Print(STDOUT_FILENO, answer + "\n");
         return 0;
     }
     if (!options.DisplayGiven && !HasDisplay()) {
-        std::cerr << "kestrelwave: no display to show the window on: neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set\n";
+        StandardError().Warn(
+            "no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
 
@@ -81,7 +83,7 @@ int main(int argc, char** argv) {
     // One applet per settings file: a second start shows the running one and ends.
     if (!application->ClaimSingleInstance(key))
         return 0;
-    reg::TFileRegistryStore registry(settings, std::cerr);
+    reg::TFileRegistryStore registry(settings, StandardError());
 
     // The device: the option, else the one chosen in the menu, else the default.
     const TDriverFactory create = [&application](const std::string& choice) {
@@ -93,9 +95,9 @@ int main(int argc, char** argv) {
     std::string device;
     std::unique_ptr<winmm::IMixerDriver> driver;
     try {
-        driver = StartingDriver(options.Mixer, registry, starting, std::cerr, device);
+        driver = StartingDriver(options.Mixer, registry, starting, StandardError(), device);
     } catch (const std::exception& error) {
-        std::cerr << "kestrelwave: " << error.what() << "\n";
+        StandardError().Warn(error.what());
         return 2;
     }
     winmm::TMixerDriverInstallation installation(*driver);

@@ -48,7 +48,7 @@ std::string StoredSoundDevice(reg::IRegistryStore& store) {
 std::unique_ptr<winmm::IMixerDriver> StartingDriver(const std::string& given,
                                                     reg::IRegistryStore& store,
                                                     const TDriverFactory& create,
-                                                    std::ostream& warnings, std::string& device) {
+                                                    IWarnings& warnings, std::string& device) {
     if (!given.empty()) {
         device = given;
         return create(given);
@@ -60,11 +60,11 @@ std::unique_ptr<winmm::IMixerDriver> StartingDriver(const std::string& given,
             std::unique_ptr<winmm::IMixerDriver> driver = create(device);
             if (driver->WaveOutGetNumDevs() > 0)
                 return driver;
-            warnings << "kestrelwave: the sound card chosen in the menu, " << device
-                     << ", is not there; the default is used\n";
+            warnings.Warn("the sound card chosen in the menu, " + device +
+                          ", is not there; the default is used");
         } catch (const std::exception& error) {
-            warnings << "kestrelwave: the sound card chosen in the menu: " << error.what()
-                     << "; the default is used\n";
+            warnings.Warn(std::string("the sound card chosen in the menu: ") + error.what() +
+                          "; the default is used");
         }
         device = winmm::DefaultSoundDevice;
     }

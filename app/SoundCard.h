@@ -3,9 +3,9 @@
 
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <string>
 
+#include "platform/Warnings.h"
 #include "platform/registry/RegistryStore.h"
 #include "platform/winmm/MixerDriver.h"
 
@@ -21,4 +21,4 @@ using TDriverFactory = std::function<std::unique_ptr<winmm::IMixerDriver>(const 
 std::unique_ptr<winmm::IMixerDriver> StartingDriver(const std::string& given,
                                                     reg::IRegistryStore& store,
                                                     const TDriverFactory& create,
-                                                    std::ostream& warnings, std::string& device);
+                                                    IWarnings& warnings, std::string& device);

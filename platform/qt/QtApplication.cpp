@@ -3,7 +3,6 @@
 #include "platform/qt/QtApplication.h"
 
 #include <cstdlib>
-#include <iostream>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -21,6 +20,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/Warnings.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/QtActivation.h"
 #include "platform/qt/QtGrabbedKeys.h"
@@ -287,7 +287,7 @@ std::string InstanceName(const std::string& key) {
 bool TQtApplication::ClaimSingleInstance(const std::string& key) {
     // A socket per settings file in a folder of the user's own; a running instance answers on
     // it: a connection of the same user asks it to show itself, or sends a command.
-    switch (FInstance.Claim(InstanceName(key), std::cerr)) {
+    switch (FInstance.Claim(InstanceName(key), StandardError())) {
     case ui::TInstanceSocket::TClaim::Shown:
         return false;
     case ui::TInstanceSocket::TClaim::Unguarded:

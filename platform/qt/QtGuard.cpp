@@ -1,7 +1,7 @@
 // The error box for escaped errors, with standard error as the last resort.
 #include "platform/qt/QtGuard.h"
 
-#include <iostream>
+#include "platform/Warnings.h"
 
 namespace qtui {
 namespace {
@@ -19,7 +19,7 @@ void Guarded(const std::function<void()>& handler) {
         if (reporting)
             reporting->HandleException(error);
         else
-            std::cerr << "kestrelwave: " << error.what() << "\n";
+            StandardError().Warn(error.what());
     }
 }
 

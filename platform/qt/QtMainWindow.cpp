@@ -2,8 +2,8 @@
 #include "platform/qt/QtMainWindow.h"
 
 #include "platform/Translate.h"
+#include "platform/Warnings.h"
 
-#include <iostream>
 #include <optional>
 
 #include <QApplication>
@@ -430,8 +430,8 @@ void TQtMainWindow::SetBounds(int left, int top, int width, int height) {
 void TQtMainWindow::Show() {
     if (!OnLayer()) {
         if (OnWayland() && !FToldPlacement) {
-            std::cerr << "kestrelwave: on Wayland the compositor places the window, so its "
-                         "position is neither set nor kept\n";
+            StandardError().Warn("on Wayland the compositor places the window, so its position "
+                                 "is neither set nor kept");
             FToldPlacement = true;
         }
         FWidget.show();

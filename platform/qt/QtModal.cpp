@@ -5,8 +5,9 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <algorithm>
-#include <iostream>
 #include <vector>
+
+#include "platform/Warnings.h"
 
 namespace qtui {
 namespace {
@@ -16,7 +17,7 @@ bool ending = false;
 
 void SayInstead(const QDialog& dialog) {
     if (const auto* box = qobject_cast<const QMessageBox*>(&dialog))
-        std::cerr << "kestrelwave: " << box->text().toStdString() << std::endl;
+        StandardError().Warn(box->text().toStdString());
 }
 
 } // namespace

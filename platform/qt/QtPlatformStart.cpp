@@ -3,8 +3,9 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <string_view>
+
+#include "platform/Warnings.h"
 
 namespace qtui {
 
@@ -49,7 +50,7 @@ std::vector<std::pair<QtMsgType, QString>> startMessages;
 
 void KeepStartMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
     if (type == QtFatalMsg) {
-        std::cerr << "kestrelwave: cannot open " << startDisplay << "\n";
+        StandardError().Warn("cannot open " + startDisplay);
         std::_Exit(1);
     }
     startMessages.emplace_back(type, text);

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <ostream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -117,18 +116,18 @@ void ApplyChanges(const TRegistryData& base, const TRegistryData& mine, TRegistr
 
 } // namespace
 
-std::string DefaultRegistryPath(std::ostream& warnings) {
+std::string DefaultRegistryPath(IWarnings& warnings) {
     std::string config = XdgFolder("XDG_CONFIG_HOME", ".config");
     if (config.empty()) {
         char here[4096];
         config = std::string(::getcwd(here, sizeof here) ? here : ".") + "/.config";
-        warnings << "kestrelwave: no home folder is known; settings are kept in " << config
-                 << "/kestrelwave/registry.reg" << std::endl;
+        warnings.Warn("no home folder is known; settings are kept in " + config +
+                      "/kestrelwave/registry.reg");
     }
     return config + "/kestrelwave/registry.reg";
 }
 
-TFileRegistryStore::TFileRegistryStore(std::string path, std::ostream& warnings, IFileCalls& calls)
+TFileRegistryStore::TFileRegistryStore(std::string path, IWarnings& warnings, IFileCalls& calls)
     : FPath(std::move(path)), FWarnings(warnings), FCalls(calls) {
     MakeFolders(FolderOf(FPath));
 }
@@ -139,7 +138,7 @@ TFileRegistryStore::~TFileRegistryStore() {
 }
 
 void TFileRegistryStore::Warn(const std::string& message) const {
-    FWarnings << "kestrelwave: " << message << std::endl;
+    FWarnings.Warn(message);
 }
 
 void TFileRegistryStore::KeepForTheRun(const std::string& why) {

@@ -2,10 +2,10 @@
 // when its bytes changed, and writes it back atomically when something changed.
 #pragma once
 
-#include <iosfwd>
 #include <optional>
 #include <string>
 
+#include "platform/Warnings.h"
 #include "platform/registry/FileCalls.h"
 #include "platform/registry/RegistryStore.h"
 
@@ -15,7 +15,7 @@ class TFileRegistryStore : public IRegistryStore {
 public:
     // Warnings (lines skipped, a corrupt file kept aside, a read-only file) go to `warnings`,
     // one line each. The file is read and written through `calls`.
-    TFileRegistryStore(std::string path, std::ostream& warnings,
+    TFileRegistryStore(std::string path, IWarnings& warnings,
                        IFileCalls& calls = SystemFileCalls());
     ~TFileRegistryStore() override;
     TFileRegistryStore(const TFileRegistryStore&) = delete;
@@ -49,7 +49,7 @@ private:
     void Warn(const std::string& message) const;
 
     std::string FPath;
-    std::ostream& FWarnings;
+    IWarnings& FWarnings;
     IFileCalls& FCalls;
     TRegistryData FData;
     // The bytes last read or written; none while there is no file.
@@ -75,6 +75,6 @@ private:
 // $XDG_CONFIG_HOME/kestrelwave/registry.reg, or ~/.config/kestrelwave/registry.reg with the home
 // folder from HOME or the password database; where there is none, the working folder, which is
 // said on `warnings`.
-std::string DefaultRegistryPath(std::ostream& warnings);
+std::string DefaultRegistryPath(IWarnings& warnings);
 
 } // namespace reg

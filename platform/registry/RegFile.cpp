@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <sstream>
 #include <vector>
 
 namespace reg {
@@ -162,11 +161,13 @@ std::string ParseQuoted(const std::string& text, std::size_t& pos, int line) {
 
 std::vector<std::uint8_t> ParseHexBytes(const std::string& text, int line) {
     std::vector<std::uint8_t> bytes;
-    std::stringstream items(text);
-    std::string item;
-    while (std::getline(items, item, ',')) {
-        item = Trim(item);
-        if (item.empty() && items.eof())
+    // Bytes between commas; an empty last one, after a final comma, ends the list.
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t comma = text.find(',', start);
+        const bool last = comma == std::string::npos;
+        const std::string item = Trim(text.substr(start, last ? std::string::npos : comma - start));
+        start = last ? text.size() : comma + 1;
+        if (item.empty() && last)
             break;
         if (item.size() != 2 || !std::isxdigit(static_cast<unsigned char>(item[0])) ||
             !std::isxdigit(static_cast<unsigned char>(item[1])))

@@ -1,7 +1,7 @@
 // The registry accessor over a store.
 #include "platform/registry/Registry.h"
 
-#include <iostream>
+#include "platform/Warnings.h"
 
 namespace reg {
 namespace {
@@ -20,7 +20,7 @@ TRegistry::~TRegistry() {
     try {
         CloseKey();
     } catch (const std::exception& error) {
-        std::cerr << "kestrelwave: " << error.what() << "\n";
+        StandardError().Warn(error.what());
     }
 }
 

@@ -60,14 +60,13 @@ std::string TInstanceSocket::Folder(std::string& problem) {
     return {};
 }
 
-TInstanceSocket::TClaim TInstanceSocket::Claim(const std::string& name, std::ostream& warnings) {
+TInstanceSocket::TClaim TInstanceSocket::Claim(const std::string& name, IWarnings& warnings) {
     std::string problem;
     const std::string folder = Folder(problem);
     sockaddr_un address{};
     if (folder.empty() || !Address(folder + "/" + name, address)) {
-        warnings << "kestrelwave: "
-                 << (folder.empty() ? problem : folder + " is too long a folder for a socket")
-                 << "; a second start is not kept from running beside this one" << std::endl;
+        warnings.Warn((folder.empty() ? problem : folder + " is too long a folder for a socket") +
+                      "; a second start is not kept from running beside this one");
         return TClaim::Unguarded;
     }
     const std::string path = address.sun_path;
@@ -96,8 +95,8 @@ TInstanceSocket::TClaim TInstanceSocket::Claim(const std::string& name, std::ost
             ::close(FListening);
         FListening = -1;
     }
-    warnings << "kestrelwave: " << path << " cannot be listened on (" << std::strerror(errno)
-             << "); a second start is not kept from running beside this one" << std::endl;
+    warnings.Warn(path + " cannot be listened on (" + std::strerror(errno) +
+                  "); a second start is not kept from running beside this one");
     return TClaim::Unguarded;
 }
 

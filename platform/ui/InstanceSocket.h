@@ -7,10 +7,10 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/Warnings.h"
 #include "platform/ui/Application.h"
 
 namespace ui {
@@ -28,7 +28,7 @@ public:
         Unguarded, // no folder of the user's own: nothing guards, which was said on `warnings`
     };
     // `name` is the socket's file name for the settings file, without a folder.
-    TClaim Claim(const std::string& name, std::ostream& warnings);
+    TClaim Claim(const std::string& name, IWarnings& warnings);
     // The listening socket, to be watched for connections; -1 before a claim.
     int Fd() const { return FListening; }
     // Takes the waiting connections of this user (others' are closed unread) and reads each

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,9 +21,10 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 std::string FindProgram(const std::string& name, const std::string& searchPath) {
-    std::stringstream folders(searchPath);
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
+    for (std::size_t start = 0; start < searchPath.size();) {
+        const std::size_t colon = std::min(searchPath.find(':', start), searchPath.size());
+        const std::string folder = searchPath.substr(start, colon - start);
+        start = colon + 1;
         const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
         if (IsExecutableFile(candidate))
             return candidate;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ostream>
 
 namespace winmm {
 namespace {
@@ -28,7 +27,7 @@ void CopyName(char* target, std::size_t size, const std::string& name) {
 } // namespace
 
 TMixerDevice::TMixerDevice(ui::IApplication* application, std::unique_ptr<IMixerBackend> backend,
-                           std::ostream& warnings)
+                           IWarnings& warnings)
     : FApplication(application), FOwnedBackend(std::move(backend)), FBackend(*FOwnedBackend),
       FWarnings(warnings), FNotices(application) {
     FBackend.SetEvents(this);
@@ -228,7 +227,7 @@ UINT TMixerDevice::WaveOutGetNumDevs() {
         return FBackend.Layout().WaveDevices;
     // The box says there is no sound card; this says which device failed and why.
     if (const std::string why = FBackend.Unavailable(); !why.empty())
-        FWarnings << "kestrelwave: " << why << std::endl;
+        FWarnings.Warn(why);
     return 0;
 }
 

@@ -5,12 +5,12 @@
 // backend offers, their changes merged within one turn of the event loop.
 #pragma once
 
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/Warnings.h"
 #include "platform/ui/Application.h"
 #include "platform/winmm/ChangeNotices.h"
 #include "platform/winmm/MixerBackend.h"
@@ -24,7 +24,7 @@ public:
     // posted at once and a lost device stays lost. Why a device cannot be opened goes to
     // `warnings`.
     TMixerDevice(ui::IApplication* application, std::unique_ptr<IMixerBackend> backend,
-                 std::ostream& warnings = std::cerr);
+                 IWarnings& warnings = StandardError());
     ~TMixerDevice() override;
     TMixerDevice(const TMixerDevice&) = delete;
     TMixerDevice& operator=(const TMixerDevice&) = delete;
@@ -96,7 +96,7 @@ private:
     ui::IApplication* FApplication;
     std::unique_ptr<IMixerBackend> FOwnedBackend;
     IMixerBackend& FBackend;
-    std::ostream& FWarnings;
+    IWarnings& FWarnings;
     TChangeNotices FNotices;
     TState FState = stClosed;
     std::vector<TLine> FLines;

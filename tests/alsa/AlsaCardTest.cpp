@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <memory>
 #include <regex>
-#include <sstream>
 
 #include "app/unMain.h"
 #include "mixer/MMError.h"
@@ -18,6 +17,7 @@
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/MixerComponent.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -261,12 +261,12 @@ TEST_F(AlsaOnPulse, AClosedOrNullHandleIsRefusedAndReachesNoDevice) {
 }
 
 TEST_F(AlsaOnPulse, WithoutAnyDeviceThereIsNoSoundCard) {
-    std::ostringstream warnings;
+    TWarningsText warnings;
     auto missing = AlsaCard(Application, "kestrelwave_no_such_device", TTargetKind::Output,
                             SystemAlsaApi(), warnings);
     EXPECT_EQ(missing->WaveOutGetNumDevs(), 0u);
-    EXPECT_EQ(warnings.str(), "kestrelwave: the ALSA device \"kestrelwave_no_such_device\" cannot "
-                              "be opened: No such file or directory\n");
+    EXPECT_EQ(warnings.Text(), "kestrelwave: the ALSA device \"kestrelwave_no_such_device\" cannot "
+                               "be opened: No such file or directory\n");
     Pulse->Stop();
     auto silent = AlsaCard(Application, "default");
     EXPECT_EQ(silent->WaveOutGetNumDevs(), 0u) << "the default device does not answer";

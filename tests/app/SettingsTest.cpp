@@ -2,7 +2,6 @@
 // window states that the menu and the start-up timer switch.
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +11,7 @@
 #include "platform/winmm/DriverSelection.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST_P(StartingDriverCase, TakesTheOptionElseAStoredCardThatIsThereElseTheDefaul
     if (GetParam().Stored)
         store.Data.Create("HKEY_LOCAL_MACHINE\\" + layout::ProgramKey)
             .Set(layout::MixerDevice, reg::TRegValue::String(GetParam().Stored));
-    std::ostringstream warnings;
+    TWarningsText warnings;
     std::string device;
     const auto driver = StartingDriver(
         GetParam().Given, store,
@@ -262,7 +262,7 @@ TEST_P(StartingDriverCase, TakesTheOptionElseAStoredCardThatIsThereElseTheDefaul
         warnings, device);
     EXPECT_NE(driver, nullptr);
     EXPECT_EQ(device, GetParam().Device);
-    EXPECT_EQ(!warnings.str().empty(), GetParam().Warned) << warnings.str();
+    EXPECT_EQ(!warnings.Text().empty(), GetParam().Warned) << warnings.Text();
     if (GetParam().Stored) {
         EXPECT_EQ(StoredSoundDevice(store), GetParam().Stored) << "the choice is kept";
     }
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StartingDriver, AnOptionThatCannotBeMadeRaises) {
     reg::TMemoryRegistryStore store;
-    std::ostringstream warnings;
+    TWarningsText warnings;
     std::string device;
     EXPECT_THROW(StartingDriver("oss", store, winmm::CreateMixerDriver, warnings, device),
                  Exception);

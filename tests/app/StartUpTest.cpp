@@ -1,13 +1,13 @@
 // Start-up and shutdown of the whole applet: what a first start shows and stores, placement,
 // the double-click time, the missing sound card, failed activations, starting hidden, and a
 // settings file that is corrupt or cannot be written.
-#include <sstream>
 #include <sys/stat.h>
 
 #include "platform/registry/FileRegistryStore.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -362,7 +362,7 @@ protected:
 
     TTempFolder Folder;
     std::string Path = Folder.File("registry.reg");
-    std::ostringstream Warnings;
+    TWarningsText Warnings;
 };
 
 TEST_F(AppletOnFile, AFileThatIsNoExportIsKeptAsideWholeAndANewOneWritten) {
@@ -375,7 +375,7 @@ TEST_F(AppletOnFile, AFileThatIsNoExportIsKeptAsideWholeAndANewOneWritten) {
     Exit();
     EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), corrupt);
     EXPECT_NE(ReadWholeFile(Path).find("\"X\"=dword:00000730"), std::string::npos);
-    EXPECT_NE(Warnings.str().find("kept as " + Path + ".corrupt"), std::string::npos);
+    EXPECT_NE(Warnings.Text().find("kept as " + Path + ".corrupt"), std::string::npos);
 }
 
 // One bad line among good ones, as a hand or a hostile editor leaves it.
@@ -405,7 +405,7 @@ TEST_P(AppletOnABadLine, StartsWithItsSkinAndTrayIconAndKeepsTheRest) {
     EXPECT_FALSE(form.FAlwaysOnTop) << "the lines before it are read";
     EXPECT_EQ(form.FBkgColor, 0x00a05030u) << "and those after it";
     EXPECT_EQ(Window().Left(), 100);
-    EXPECT_NE(Warnings.str().find(", line 6: "), std::string::npos) << Warnings.str();
+    EXPECT_NE(Warnings.Text().find(", line 6: "), std::string::npos) << Warnings.Text();
     Exit();
     EXPECT_EQ(ReadWholeFile(Path + ".bad"), text) << "the skipped line is not lost";
     EXPECT_EQ(::access((Path + ".corrupt").c_str(), F_OK), -1);
@@ -431,7 +431,7 @@ TEST_F(AppletOnFile, AFirstStartThatCannotSaveGoesOnWithDefaultsAndSaysWhyOnce) 
         EXPECT_TRUE(Form->FAlwaysOnTop);
         Exit();
     }
-    EXPECT_EQ(Warnings.str(),
+    EXPECT_EQ(Warnings.Text(),
               "kestrelwave: Cannot save settings to " + Path + " (write: File too large)\n");
     EXPECT_EQ(Application.ErrorBoxes.size(), 1u) << "the exit save says it failed";
 }

@@ -1,11 +1,11 @@
 // Presets: what a store writes, every fallback of a recall, and a store that cannot write.
-#include <sstream>
 
 #include "platform/registry/FileRegistryStore.h"
 #include "skin/Indicator.h"
 #include "tests/support/AppletFixture.h"
 #include "tests/support/SkinPictures.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ TEST_F(Preset, AStoreThatCannotWriteSaysSoInsteadOfStored) {
 
 TEST_F(Preset, PresetsSurviveARestartInTheSettingsFile) {
     TTempFolder folder;
-    std::ostringstream warnings;
+    TWarningsText warnings;
     {
         reg::TFileRegistryStore store(folder.File("registry.reg"), warnings);
         TfmMain& form = StartOn("full", &store);

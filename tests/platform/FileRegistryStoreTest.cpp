@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <pwd.h>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestData.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class FileStore : public testing::Test {
 protected:
     TTempFolder Folder;
     std::string Path = Folder.File("config/kestrelwave/registry.reg");
-    std::ostringstream Warnings;
+    TWarningsText Warnings;
 };
 
 TEST_F(FileStore, MakesItsFolderAndWritesTheExportSyntax) {
@@ -56,7 +56,7 @@ TEST_F(FileStore, MakesItsFolderAndWritesTheExportSyntax) {
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
     EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\" + Key + "]\n\"X\"=dword:0000012c\n"),
               std::string::npos);
-    EXPECT_EQ(Warnings.str(), "");
+    EXPECT_EQ(Warnings.Text(), "");
 }
 
 TEST_F(FileStore, ReadingWritesNothingAndLeavesNoTemporaryFiles) {
@@ -98,9 +98,9 @@ TEST_F(FileStore, SkipsABadLineKeepsTheRestAndCopiesTheFileAsideBeforeWriting) {
     TFileRegistryStore store(Path, Warnings);
     EXPECT_EQ(ReadValue(store, "X"), 100);
     EXPECT_THROW(ReadValue(store, "Y"), ERegistryException);
-    EXPECT_EQ(Warnings.str(), "kestrelwave: settings file " + Path +
-                                  ", line 5: \"dwor\" is not a registry value; the line is "
-                                  "skipped\n");
+    EXPECT_EQ(Warnings.Text(), "kestrelwave: settings file " + Path +
+                                   ", line 5: \"dwor\" is not a registry value; the line is "
+                                   "skipped\n");
     EXPECT_EQ(::access((Path + ".bad").c_str(), F_OK), -1) << "nothing is copied by a read";
     WriteValue(store, "Z", 5);
     EXPECT_EQ(ReadWholeFile(Path + ".bad"), truncated);
@@ -116,10 +116,10 @@ TEST_F(FileStore, KeepsAFileThatIsNoExportAsideWhole) {
     TFileRegistryStore store(Path, Warnings);
     EXPECT_THROW(ReadValue(store, "X"), ERegistryException);
     EXPECT_EQ(ReadWholeFile(Path + ".corrupt"), "REGEDIT4\n");
-    EXPECT_EQ(Warnings.str(), "kestrelwave: settings file " + Path +
-                                  " cannot be read (line 1: the file does not begin with "
-                                  "\"Windows Registry Editor Version 5.00\"); kept as " +
-                                  Path + ".corrupt, starting from defaults\n");
+    EXPECT_EQ(Warnings.Text(), "kestrelwave: settings file " + Path +
+                                   " cannot be read (line 1: the file does not begin with "
+                                   "\"Windows Registry Editor Version 5.00\"); kept as " +
+                                   Path + ".corrupt, starting from defaults\n");
     WriteValue(store, "X", 5);
     EXPECT_EQ(ReadValue(store, "X"), 5);
 
@@ -216,7 +216,7 @@ TEST_P(KeptFile, KeepsItsBytesStaysReadOnlyForTheRunAndSaysWhyOnce) {
     const std::string before = ReadWholeFile(Path);
     ASSERT_GT(before.size(), 100000u);
     const auto check = [&]() -> std::string {
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFaultyCalls calls(GetParam().Fault ? GetParam().Fault : "", GetParam().Skip);
         TFileRegistryStore store(Path, warnings, calls);
         for (int i = 0; i < 3; ++i) {
@@ -230,8 +230,8 @@ TEST_P(KeptFile, KeepsItsBytesStaysReadOnlyForTheRunAndSaysWhyOnce) {
             return "the store is writable";
         const std::string said = "kestrelwave: settings file " + Path + " " + GetParam().Said +
                                  "; it is left as it is and nothing is saved in this run\n";
-        if (warnings.str() != said)
-            return "it said: " + warnings.str();
+        if (warnings.Text() != said)
+            return "it said: " + warnings.Text();
         return {};
     };
     EXPECT_EQ(GetParam().WithoutRoot ? RunWithoutRootRights(Folder.Path(), check) : check(), "");
@@ -257,15 +257,15 @@ TEST_F(FileStore, APathThatIsNoRegularFileIsRefusedAndNothingIsWritten) {
             ::mkdir(path.c_str(), 0700);
         else
             ::mkfifo(path.c_str(), 0600);
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFileRegistryStore store(path, warnings);
         TRegistry registry(store);
         registry.RootKey = HKEY_LOCAL_MACHINE;
         EXPECT_FALSE(registry.OpenKey(Key, true)) << kind;
         EXPECT_FALSE(store.Writable());
-        EXPECT_EQ(warnings.str(), "kestrelwave: settings file " + path +
-                                      " is not a regular file; it is left as it is and nothing "
-                                      "is saved in this run\n");
+        EXPECT_EQ(warnings.Text(), "kestrelwave: settings file " + path +
+                                       " is not a regular file; it is left as it is and nothing "
+                                       "is saved in this run\n");
     }
 }
 
@@ -283,7 +283,7 @@ TEST_F(FileStore, AnotherUsersFileInASharedFolderIsNeverReplaced) {
     ::mkdir(handed.c_str(), 0700);
     EXPECT_EQ(RunWithoutRootRights(handed,
                                    [&]() -> std::string {
-                                       std::ostringstream warnings;
+                                       TWarningsText warnings;
                                        TFileRegistryStore store(theirs, warnings);
                                        try {
                                            WriteValue(store, "X", 1);
@@ -303,19 +303,19 @@ TEST_F(FileStore, AnotherUsersFileInASharedFolderIsNeverReplaced) {
 TEST_F(FileStore, ASaveThatFailsAtAnyStepLeavesTheFileAsItWas) {
     for (const char* call : {"write", "fsync", "rename"}) {
         {
-            std::ostringstream ignored;
+            TWarningsText ignored;
             TFileRegistryStore store(Path, ignored);
             WriteValue(store, "X", 1);
         }
         const std::string before = ReadWholeFile(Path);
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFaultyCalls calls(call, 0);
         TFileRegistryStore store(Path, warnings, calls);
         EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException) << call;
         EXPECT_THROW(WriteValue(store, "X", 3), ERegistryException) << call;
         EXPECT_EQ(ReadWholeFile(Path), before) << call;
-        EXPECT_EQ(warnings.str(), "kestrelwave: Cannot save settings to " + Path + " (" + call +
-                                      ": Input/output error)\n");
+        EXPECT_EQ(warnings.Text(), "kestrelwave: Cannot save settings to " + Path + " (" + call +
+                                       ": Input/output error)\n");
         std::size_t files = 0;
         for ([[maybe_unused]] const auto& entry :
              std::filesystem::directory_iterator(Folder.File("config/kestrelwave")))
@@ -420,11 +420,11 @@ TEST_F(FileStore, PlantedLinksForTheLockAndTheCopyAreNotFollowed) {
 
     ::unlink((Path + ".lock").c_str());
     ASSERT_EQ(::symlink(victim.c_str(), (Path + ".lock").c_str()), 0);
-    std::ostringstream warnings;
+    TWarningsText warnings;
     TFileRegistryStore store(Path, warnings);
     EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException);
     EXPECT_EQ(ReadWholeFile(victim), "theirs");
-    EXPECT_NE(warnings.str().find("cannot be locked"), std::string::npos) << warnings.str();
+    EXPECT_NE(warnings.Text().find("cannot be locked"), std::string::npos) << warnings.Text();
 }
 
 // Another program that holds the lock and never lets go: the store waits a while, then goes on
@@ -439,7 +439,7 @@ TEST_F(FileStore, ALockHeldForeverIsWaitedForABoundedTimeThenTheRunIsReadOnly) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFileRegistryStore store(Path, warnings);
         bool raised = false, read = false;
         try {
@@ -451,10 +451,10 @@ TEST_F(FileStore, ALockHeldForeverIsWaitedForABoundedTimeThenTheRunIsReadOnly) {
             read = ReadValue(store, "X") == 1;
         } catch (const std::exception&) {
         }
-        const bool said = warnings.str() == "kestrelwave: settings file " + Path +
-                                                " is locked by another program (" + Path +
-                                                ".lock); it is left as it is and nothing is "
-                                                "saved in this run\n";
+        const bool said = warnings.Text() == "kestrelwave: settings file " + Path +
+                                                 " is locked by another program (" + Path +
+                                                 ".lock); it is left as it is and nothing is "
+                                                 "saved in this run\n";
         ::_exit(raised && read && said ? 0 : 1);
     }
     int status = 0;
@@ -523,7 +523,7 @@ TEST_F(FileStore, AFailedSaveSaysWhyOnceAndReleasesTheLock) {
         for (int i = 0; i < 3; ++i)
             EXPECT_THROW(WriteValue(store, "Y", i), ERegistryException);
     }
-    EXPECT_EQ(Warnings.str(),
+    EXPECT_EQ(Warnings.Text(),
               "kestrelwave: Cannot save settings to " + Path + " (write: File too large)\n");
     const int lock = ::open((Path + ".lock").c_str(), O_RDWR);
     EXPECT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0) << "the lock was released";
@@ -543,7 +543,7 @@ TEST_F(FileStore, LeavesAReadOnlyFileAsItWas) {
     ::chmod(Path.c_str(), 0400);
     const std::string before = ReadWholeFile(Path);
     const std::string problem = RunWithoutRootRights(Folder.Path(), [&]() -> std::string {
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFileRegistryStore store(Path, warnings);
         if (ReadValue(store, "X") != 7)
             return "the value was not read";
@@ -552,8 +552,8 @@ TEST_F(FileStore, LeavesAReadOnlyFileAsItWas) {
             return "the write did not raise";
         } catch (const ERegistryException&) {
         }
-        if (warnings.str().find("is read-only; changes will not be saved") == std::string::npos)
-            return "no warning: " + warnings.str();
+        if (warnings.Text().find("is read-only; changes will not be saved") == std::string::npos)
+            return "no warning: " + warnings.Text();
         return {};
     });
     EXPECT_EQ(problem, "");
@@ -564,7 +564,7 @@ TEST_F(FileStore, AFolderThatCannotBeWrittenRaisesOnEveryWrite) {
     const std::string folder = Folder.File("locked");
     ::mkdir(folder.c_str(), 0500);
     const std::string problem = RunWithoutRootRights(Folder.Path(), [&]() -> std::string {
-        std::ostringstream warnings;
+        TWarningsText warnings;
         TFileRegistryStore store(folder + "/registry.reg", warnings);
         TRegistry registry(store);
         registry.RootKey = HKEY_LOCAL_MACHINE;
@@ -592,7 +592,7 @@ TEST_F(FileStore, TwoProcessesWritingAtOnceLoseNothing) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            std::ostringstream ignored;
+            TWarningsText ignored;
             TFileRegistryStore store(Path, ignored);
             for (int i = 0; i < Writes; ++i)
                 WriteValue(store, prefix + std::to_string(i), i);
@@ -617,14 +617,14 @@ TEST(DefaultRegistryPath, WithoutHomeOrConfigFolderUsesThePasswordDatabasesHome)
     const std::string savedConfig = config ? config : "";
     ::unsetenv("HOME");
     ::unsetenv("XDG_CONFIG_HOME");
-    std::ostringstream warnings;
+    TWarningsText warnings;
     const std::string path = DefaultRegistryPath(warnings);
     ::setenv("HOME", home.c_str(), 1);
     if (config)
         ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     EXPECT_EQ(path,
               std::string(::getpwuid(::getuid())->pw_dir) + "/.config/kestrelwave/registry.reg");
-    EXPECT_EQ(warnings.str(), "");
+    EXPECT_EQ(warnings.Text(), "");
 }
 
 } // namespace
@@ -664,16 +664,16 @@ TEST_P(PlantedLinks, ChooseNothingAndAnotherUsersTemporaryStays) {
     WriteWholeFile(theirs, "theirs");
     ASSERT_EQ(::chown(theirs.c_str(), Nobody, Nobody), 0);
 
-    std::ostringstream warnings;
+    TWarningsText warnings;
     {
         TFileRegistryStore store(link, warnings);
         EXPECT_THROW(WriteValue(store, "X", 1), ERegistryException);
         EXPECT_THROW(WriteValue(store, "X", 2), ERegistryException);
         EXPECT_FALSE(store.Writable());
     }
-    EXPECT_EQ(warnings.str(), "kestrelwave: settings file " + link +
-                                  " is a link that another user made in a folder anyone may "
-                                  "write; it is left as it is and nothing is saved in this run\n");
+    EXPECT_EQ(warnings.Text(), "kestrelwave: settings file " + link +
+                                   " is a link that another user made in a folder anyone may "
+                                   "write; it is left as it is and nothing is saved in this run\n");
     EXPECT_EQ(::access((planted + ".lock").c_str(), F_OK), -1) << "a lock where the link points";
     if (GetParam().TargetExists)
         EXPECT_EQ(ReadWholeFile(planted), before);
@@ -688,7 +688,7 @@ TEST_P(PlantedLinks, ChooseNothingAndAnotherUsersTemporaryStays) {
     WriteWholeFile(foreign, "theirs");
     ASSERT_EQ(::chown(foreign.c_str(), Nobody, Nobody), 0);
     {
-        std::ostringstream ignored;
+        TWarningsText ignored;
         TFileRegistryStore store(mine, ignored);
         WriteValue(store, "X", 1);
     }
@@ -750,9 +750,9 @@ TEST_F(FileStore, AStringWithAnUnknownEscapeIsSkippedAndSaid) {
     EXPECT_FALSE(registry.ValueExists("Odd"));
     EXPECT_EQ(registry.ReadString("Fine"), "c\\d");
     registry.CloseKey();
-    EXPECT_NE(Warnings.str().find("line 4: unknown escape \\q; the line is skipped"),
+    EXPECT_NE(Warnings.Text().find("line 4: unknown escape \\q; the line is skipped"),
               std::string::npos)
-        << Warnings.str();
+        << Warnings.Text();
 }
 
 TEST_F(FileStore, AnOutsideEditBetweenTheLastReadAndTheRenameIsKept) {
@@ -766,7 +766,7 @@ TEST_F(FileStore, AnOutsideEditBetweenTheLastReadAndTheRenameIsKept) {
     TLateEditCalls calls(Path, edited);
     TFileRegistryStore store(Path, Warnings, calls);
     WriteValue(store, "Y", 2);
-    std::ostringstream ignored;
+    TWarningsText ignored;
     TFileRegistryStore reader(Path, ignored);
     EXPECT_EQ(ReadValue(reader, "Outside"), 7) << ReadWholeFile(Path);
     EXPECT_EQ(ReadValue(reader, "Y"), 2);

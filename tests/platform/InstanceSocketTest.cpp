@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -15,6 +14,7 @@
 #include "platform/ui/InstanceSocket.h"
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     }
 
     TTempFolder Folder;
-    std::ostringstream Warnings;
+    TWarningsText Warnings;
     headless::THeadlessApplication Application;
     std::vector<std::string> Requests;
 
@@ -67,7 +67,7 @@ TEST_F(InstanceSocket, ASecondClaimAsksTheFirstToShowItself) {
     EXPECT_EQ(Requests, (std::vector<std::string>{"show"})) << "one request";
     EXPECT_EQ(other.Claim("c3d4", Warnings), TInstanceSocket::TClaim::Claimed)
         << "another settings file runs beside it";
-    EXPECT_EQ(Warnings.str(), "");
+    EXPECT_EQ(Warnings.Text(), "");
 }
 
 // A command and its answer, a line each; with no applet running, no answer at all.
@@ -108,10 +108,10 @@ TEST_F(InstanceSocket, AFolderOthersMayEnterGuardsNothingAndSaysSo) {
     ::chmod(folder.c_str(), 0777);
     TInstanceSocket claim;
     EXPECT_EQ(claim.Claim("a1b2", Warnings), TInstanceSocket::TClaim::Unguarded);
-    EXPECT_EQ(Warnings.str(), "kestrelwave: " + folder +
-                                  " is not a folder of this user's that only this user may "
-                                  "enter; a second start is not kept from running beside this "
-                                  "one\n");
+    EXPECT_EQ(Warnings.Text(), "kestrelwave: " + folder +
+                                   " is not a folder of this user's that only this user may "
+                                   "enter; a second start is not kept from running beside this "
+                                   "one\n");
     EXPECT_EQ(::access((folder + "/a1b2").c_str(), F_OK), -1) << "no socket is made there";
 }
 

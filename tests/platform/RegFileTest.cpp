@@ -79,11 +79,37 @@ INSTANTIATE_TEST_SUITE_P(
                  "not closed"},
         TBadFile{"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\a]\n\"X\"=hex:1,zz\n",
                  3, "hexadecimal byte"},
+        TBadFile{"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\a]\n\"X\"=hex:01,,02\n",
+                 3, "hexadecimal byte"},
         TBadFile{"Windows Registry Editor Version 5.00\n[-HKEY_CURRENT_USER\\a]\n", 2,
                  "key header"},
         TBadFile{"Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\a]\n"
                  "\"X\"=hex(100000000):00\n",
                  3, "not a value type"}));
+
+// Byte lists as a person writes them: spaces about the bytes, a comma after the last one, a list
+// carried on to the next line, none at all.
+struct THandWrittenBytes {
+    const char* Line;
+    std::vector<std::uint8_t> Bytes;
+};
+
+class RegFileBytes : public testing::TestWithParam<THandWrittenBytes> {};
+
+TEST_P(RegFileBytes, AreReadAsWritten) {
+    const TRegistryData data =
+        ParseRegFile(std::string("Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER\\a]\n") +
+                     GetParam().Line + "\n");
+    const TRegValue* value = data.Find("HKEY_CURRENT_USER\\a")->Find("X");
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(*value, TRegValue::Bytes(REG_BINARY, GetParam().Bytes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, RegFileBytes,
+                         testing::Values(THandWrittenBytes{"\"X\"=hex:01,ff", {0x01, 0xff}},
+                                         THandWrittenBytes{"\"X\"=hex: 01 , 0a ,", {0x01, 0x0a}},
+                                         THandWrittenBytes{"\"X\"=hex:01,\\\n  02", {0x01, 0x02}},
+                                         THandWrittenBytes{"\"X\"=hex:", {}}));
 
 // Values whose bytes the quoted text form cannot hold; each must come back with its type and
 // its bytes.

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 #include "mixer/cmpMidiMixer.h"
 #include "tests/pulse/PulseFace.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/WarningsText.h"
 
 namespace {
 
@@ -193,9 +193,9 @@ TEST_F(PulseCard, ASinkThatIsNotThereIsNoCardAndSaysWhich) {
     auto card = winmm::PulseCard(Application, TTargetKind::Output, "nowhere", Warnings);
     TMixerDriverInstallation installation(*card);
     EXPECT_EQ(waveOutGetNumDevs(), 0u);
-    EXPECT_NE(Warnings.str().find("\"nowhere\" cannot be opened: No such entity"),
+    EXPECT_NE(Warnings.Text().find("\"nowhere\" cannot be opened: No such entity"),
               std::string::npos)
-        << Warnings.str();
+        << Warnings.Text();
 }
 
 TEST_F(PulseCard, AServerThatStopsIsReportedOnceAndComesBackWithItsValues) {

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "platform/winmm/pulse/PulseCard.h"
 #include "tests/alsa/PulseServer.h"
 #include "tests/support/HeadlessUi.h"
 #include "tests/support/MixerComponent.h"
+#include "tests/support/WarningsText.h"
 
 class TPulseFace : public testing::Test {
 protected:
@@ -37,7 +37,7 @@ protected:
 
     inline static TSuiteServer Pulse;
     headless::THeadlessApplication Application;
-    std::ostringstream Warnings;
+    TWarningsText Warnings;
     std::unique_ptr<winmm::TMixerDevice> Card;
     std::unique_ptr<winmm::TMixerDriverInstallation> Installation;
     std::unique_ptr<TMidiMixer> Mixer;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <ostream>
 #include <poll.h>
 
 namespace winmm {
@@ -96,8 +95,7 @@ TAlsaBackend::TAlsaBackend(ui::IApplication& application, std::string device, TT
 }
 
 std::unique_ptr<TMixerDevice> AlsaCard(ui::IApplication& application, std::string device,
-                                       TTargetKind kind, const TAlsaApi& api,
-                                       std::ostream& warnings) {
+                                       TTargetKind kind, const TAlsaApi& api, IWarnings& warnings) {
     return std::make_unique<TMixerDevice>(
         &application, std::make_unique<TAlsaBackend>(application, std::move(device), kind, api),
         warnings);

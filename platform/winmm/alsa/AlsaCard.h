@@ -4,7 +4,6 @@
 // card's input, its capture element in the speakers' place.
 #pragma once
 
-#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,7 +99,7 @@ private:
 std::unique_ptr<TMixerDevice> AlsaCard(ui::IApplication& application, std::string device,
                                        TTargetKind kind = TTargetKind::Output,
                                        const TAlsaApi& api = SystemAlsaApi(),
-                                       std::ostream& warnings = std::cerr);
+                                       IWarnings& warnings = StandardError());
 
 // The volume of an element with a dB range, as the 0 to 1 that a person hears: the cube root of
 // the amplitude above the range's floor, so the middle of the pad sounds like the middle.

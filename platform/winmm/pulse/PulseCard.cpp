@@ -214,7 +214,7 @@ std::vector<std::string> Captions(const std::vector<TPulseObject>& objects) {
 }
 
 std::unique_ptr<TMixerDevice> PulseCard(ui::IApplication& application, TTargetKind kind,
-                                        std::string name, std::ostream& warnings) {
+                                        std::string name, IWarnings& warnings) {
     return std::make_unique<TMixerDevice>(
         &application, std::make_unique<TPulseBackend>(application, kind, std::move(name)),
         warnings);

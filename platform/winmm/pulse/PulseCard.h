@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <pulse/context.h>
@@ -146,7 +145,7 @@ private:
 
 // The sound server driver: the mixer device over a sink, source or stream of the server.
 std::unique_ptr<TMixerDevice> PulseCard(ui::IApplication& application, TTargetKind kind,
-                                        std::string name, std::ostream& warnings = std::cerr);
+                                        std::string name, IWarnings& warnings = StandardError());
 
 // The names the menus show for objects of one kind: the description, and where two share one,
 // the name beside it.
