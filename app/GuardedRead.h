@@ -2,6 +2,7 @@
 // opens them, and reads guarded one by one, a missing or wrongly typed value giving its default.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/registry/Registry.h"
@@ -57,6 +58,20 @@ T ReadOr(T fallback, TRead read) {
     } catch (const Exception&) {
         return fallback;
     }
+}
+
+// A stored integer, or the fallback where it is missing or of another type. A missing value, as
+// every value is at a first start, is looked for instead of raised and caught: each exception
+// runs the unwinder through the tables of every library on its way.
+inline std::int32_t ReadIntegerOr(const reg::TRegistry& registry, const std::string& name,
+                                  std::int32_t fallback) {
+    if (!registry.ValueExists(name))
+        return fallback;
+    return ReadOr(fallback, [&] { return registry.ReadInteger(name); });
+}
+
+inline bool ReadBoolOr(const reg::TRegistry& registry, const std::string& name, bool fallback) {
+    return ReadIntegerOr(registry, name, fallback ? 1 : 0) != 0;
 }
 
 // For the strings whose empty value counts as missing.

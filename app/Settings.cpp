@@ -18,8 +18,8 @@ void TfmMain::LoadPresetNames() {
 gdi::TColor TfmMain::ReadColor(const std::string& name, gdi::TColor defaultValue) {
     reg::TRegistry registry(Registry);
     OpenMachineKey(registry, layout::ColorsKey);
-    const gdi::TColor color =
-        ReadOr(defaultValue, [&] { return static_cast<gdi::TColor>(registry.ReadInteger(name)); });
+    const gdi::TColor color = static_cast<gdi::TColor>(
+        ReadIntegerOr(registry, name, static_cast<std::int32_t>(defaultValue)));
     CloseAfterReading(registry);
     return color;
 }

@@ -281,7 +281,7 @@ int TfmMain::VolumeLimit(const std::string& output) {
     registry.RootKey = reg::HKEY_LOCAL_MACHINE;
     int limit = layout::DefaultVolumeLimit;
     if (ReadOr(false, [&] { return registry.OpenKey(layout::VolumeLimitsKey, false); })) {
-        limit = ReadOr(limit, [&] { return int(registry.ReadInteger(output)); });
+        limit = ReadIntegerOr(registry, output, limit);
         CloseAfterReading(registry);
     }
     return std::clamp(limit, layout::LowestVolumeLimit, layout::HighestVolumeLimit);

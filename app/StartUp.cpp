@@ -29,8 +29,8 @@ void TfmMain::FormCreate() {
         registry.RootKey = reg::HKEY_CURRENT_USER;
         unsigned interval = layout::DefaultDoubleClickSpeed;
         if (registry.OpenKey(layout::MouseKey, false)) {
-            const std::int32_t stored = ReadOr<std::int32_t>(
-                interval, [&] { return registry.ReadInteger(layout::DoubleClickSpeed); });
+            const std::int32_t stored = ReadIntegerOr(registry, layout::DoubleClickSpeed,
+                                                      static_cast<std::int32_t>(interval));
             // No interval, or one beyond a timer's range, would leave the tray without clicks:
             // the desktop's own interval stands in; the stored value is left as it is.
             interval = stored > 0 ? static_cast<unsigned>(stored) : Application.DoubleClickTime();
@@ -50,9 +50,8 @@ void TfmMain::FormCreate() {
         miMixer.Caption = FPopupMenuName;
         CloseAfterReading(registry);
         registry.OpenKey(layout::ColorsKey, true);
-        FTrayIconOriginal =
-            ReadOr(0, [&] { return registry.ReadInteger(layout::TrayIconOriginal); });
-        FTrayIconMuted = ReadOr(0, [&] { return registry.ReadInteger(layout::TrayIconMuted); });
+        FTrayIconOriginal = ReadIntegerOr(registry, layout::TrayIconOriginal, 0);
+        FTrayIconMuted = ReadIntegerOr(registry, layout::TrayIconMuted, 0);
         CloseAfterReading(registry);
     }
 
@@ -81,10 +80,9 @@ void TfmMain::FormCreate() {
         reg::TRegistry registry(Registry);
         OpenMachineKey(registry, layout::ProgramKey);
         for (const layout::TOptionSetting& option : layout::OptionSettings) {
-            const bool value =
-                option.ReadAtStart
-                    ? ReadOr(option.Default, [&] { return registry.ReadBool(option.Name); })
-                    : option.Default;
+            const bool value = option.ReadAtStart
+                                   ? ReadBoolOr(registry, option.Name, option.Default)
+                                   : option.Default;
             if (option.Field)
                 this->*option.Field = value;
             else
@@ -155,8 +153,8 @@ void TfmMain::PlaceWindow() {
     // One edge: the stored one, or the work area's far edge, or the screen's; a window that lies
     // wholly beyond the screen comes back to its edge, one that only crosses it stays.
     auto place = [&](const char* name, int workAreaEnd, int screenSize, int size) {
-        int edge = ReadOr(haveWorkArea ? workAreaEnd - size : screenSize - size,
-                          [&] { return registry.ReadInteger(name); });
+        int edge =
+            ReadIntegerOr(registry, name, haveWorkArea ? workAreaEnd - size : screenSize - size);
         if (edge < 0)
             edge = 0;
         else if (edge > screenSize)
