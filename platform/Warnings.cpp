@@ -1,17 +1,11 @@
 #include "platform/Warnings.h"
 
-#include <cerrno>
 #include <unistd.h>
 
-void Print(int fd, const std::string& line) {
-    for (std::size_t done = 0; done < line.size();) {
-        const ssize_t written = ::write(fd, line.data() + done, line.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return;
-        done += static_cast<std::size_t>(written);
-    }
+#include "platform/registry/FileCalls.h"
+
+void Print(int fd, const std::string& text) {
+    reg::WriteAll(reg::SystemFileCalls(), fd, text);
 }
 
 namespace {

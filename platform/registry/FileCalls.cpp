@@ -1,6 +1,7 @@
 // The file store's system calls, as the system makes them.
 #include "platform/registry/FileCalls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,6 +32,19 @@ public:
 IFileCalls& SystemFileCalls() {
     static TSystemFileCalls calls;
     return calls;
+}
+
+bool WriteAll(IFileCalls& calls, int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = calls.Write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 } // namespace reg

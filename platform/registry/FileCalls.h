@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <sys/types.h>
 
 namespace reg {
@@ -22,5 +23,9 @@ public:
 
 // The calls themselves.
 IFileCalls& SystemFileCalls();
+
+// All of `text` to `fd` through `calls`, again where a write is interrupted or short; false, with
+// errno set, where one fails.
+bool WriteAll(IFileCalls& calls, int fd, const std::string& text);
 
 } // namespace reg

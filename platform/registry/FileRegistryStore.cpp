@@ -59,19 +59,6 @@ constexpr auto LockRetry = std::chrono::milliseconds(20);
 // The temporary files of a save: hidden, and named so that no copy of a person's own matches.
 const char* const TemporaryMark = ".kw-";
 
-bool WriteAll(IFileCalls& calls, int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = calls.Write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // The name itself when nothing has it yet, else the first of NAME.1, NAME.2 ... that is free,
 // so that a file kept aside never replaces one kept before.
 std::string FreeName(const std::string& name) {
