@@ -60,14 +60,12 @@ T ReadOr(T fallback, TRead read) {
     }
 }
 
-// A stored integer, or the fallback where it is missing or of another type. A missing value, as
-// every value is at a first start, is looked for instead of raised and caught: each exception
-// runs the unwinder through the tables of every library on its way.
+// A stored integer, or the fallback where it is missing or of another type. Its type is looked
+// at instead of a read raised and caught: at a first start every value is missing, and each
+// exception runs the unwinder through the tables of every library on its way.
 inline std::int32_t ReadIntegerOr(const reg::TRegistry& registry, const std::string& name,
                                   std::int32_t fallback) {
-    if (!registry.ValueExists(name))
-        return fallback;
-    return ReadOr(fallback, [&] { return registry.ReadInteger(name); });
+    return registry.GetDataType(name) == reg::rdInteger ? registry.ReadInteger(name) : fallback;
 }
 
 inline bool ReadBoolOr(const reg::TRegistry& registry, const std::string& name, bool fallback) {
